@@ -1,0 +1,151 @@
+#pragma once
+// The record tree of one .run file. Field order is declaration order: it is the order of
+// the values in a record's array form and of the keys when a record is written.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "json/value.hpp"
+
+namespace varn {
+
+struct Enchantment {
+  std::string id;
+  std::int32_t amount = 0;
+  friend bool operator==(const Enchantment&, const Enchantment&) = default;
+};
+
+// DeckCard (a player's deck) and CardRef (the choice side) share one shape but stay two
+// types: their failure texts name their own record.
+struct DeckCard {
+  std::string id;  // required
+  std::optional<std::uint32_t> floor_added_to_deck;
+  std::optional<std::uint32_t> current_upgrade_level;
+  std::optional<Enchantment> enchantment;
+  friend bool operator==(const DeckCard&, const DeckCard&) = default;
+};
+
+struct CardRef {
+  std::string id;  // required
+  std::optional<std::uint32_t> floor_added_to_deck;
+  std::optional<std::uint32_t> current_upgrade_level;
+  std::optional<Enchantment> enchantment;
+  friend bool operator==(const CardRef&, const CardRef&) = default;
+};
+
+struct PlayerRelic {
+  std::string id;  // required
+  std::optional<std::uint32_t> floor_added_to_deck;
+  friend bool operator==(const PlayerRelic&, const PlayerRelic&) = default;
+};
+
+struct Player {
+  std::string character;
+  std::vector<DeckCard> deck;
+  std::uint64_t id = 0;
+  std::uint32_t max_potion_slot_count = 0;
+  std::vector<json::Value> potions;
+  std::vector<PlayerRelic> relics;
+  friend bool operator==(const Player&, const Player&) = default;
+};
+
+struct LocalizedText {
+  std::string key;
+  std::string table;
+  friend bool operator==(const LocalizedText&, const LocalizedText&) = default;
+};
+
+struct CardChoice {
+  CardRef card;  // required
+  bool was_picked = false;
+  friend bool operator==(const CardChoice&, const CardChoice&) = default;
+};
+
+struct RelicChoice {
+  std::string choice;  // required
+  bool was_picked = false;
+  friend bool operator==(const RelicChoice&, const RelicChoice&) = default;
+};
+
+struct PotionChoice {
+  std::string choice;  // required
+  bool was_picked = false;
+  friend bool operator==(const PotionChoice&, const PotionChoice&) = default;
+};
+
+struct AncientChoice {
+  std::string TextKey;  // NOLINT(readability-identifier-naming): the file's own spelling
+  std::optional<LocalizedText> title;
+  bool was_chosen = false;
+  friend bool operator==(const AncientChoice&, const AncientChoice&) = default;
+};
+
+struct EventChoice {
+  std::optional<LocalizedText> title;
+  std::optional<json::Value> variables;
+  friend bool operator==(const EventChoice&, const EventChoice&) = default;
+};
+
+struct PlayerStats {
+  std::uint64_t player_id = 0;
+  std::int32_t current_hp = 0;
+  std::int32_t max_hp = 0;
+  std::int32_t current_gold = 0;
+  std::int32_t damage_taken = 0;
+  std::int32_t hp_healed = 0;
+  std::int32_t gold_gained = 0;
+  std::int32_t gold_spent = 0;
+  std::int32_t gold_lost = 0;
+  std::int32_t gold_stolen = 0;
+  std::int32_t max_hp_gained = 0;
+  std::int32_t max_hp_lost = 0;
+  std::vector<CardChoice> card_choices;
+  std::vector<CardRef> cards_gained;
+  std::vector<RelicChoice> relic_choices;
+  std::vector<AncientChoice> ancient_choice;
+  std::vector<EventChoice> event_choices;
+  std::vector<std::string> rest_site_choices;
+  std::vector<PotionChoice> potion_choices;
+  std::vector<std::string> potion_used;
+  std::vector<std::string> upgraded_cards;
+  std::vector<CardRef> cards_removed;
+  friend bool operator==(const PlayerStats&, const PlayerStats&) = default;
+};
+
+struct Room {
+  std::optional<std::string> model_id;
+  std::vector<std::string> monster_ids;
+  std::string room_type;
+  std::uint32_t turns_taken = 0;
+  friend bool operator==(const Room&, const Room&) = default;
+};
+
+struct MapPoint {
+  std::string map_point_type;
+  std::vector<PlayerStats> player_stats;
+  std::vector<Room> rooms;
+  friend bool operator==(const MapPoint&, const MapPoint&) = default;
+};
+
+struct RunFile {
+  std::vector<std::string> acts;
+  std::int32_t ascension = 0;
+  std::string build_id;
+  std::string game_mode;
+  std::string killed_by_encounter;
+  std::string killed_by_event;
+  std::vector<std::vector<MapPoint>> map_point_history;
+  std::vector<json::Value> modifiers;
+  std::string platform_type;
+  std::vector<Player> players;
+  std::uint64_t run_time = 0;
+  std::uint32_t schema_version = 0;
+  std::string seed;
+  std::uint64_t start_time = 0;
+  bool was_abandoned = false;
+  bool win = false;
+  friend bool operator==(const RunFile&, const RunFile&) = default;
+};
+
+}  // namespace varn

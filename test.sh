@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Builds Varn and runs every test: web units, native units (plain, ASan+UBSan, TSan),
+# the reader's fuzzer for a bounded time, and the real-window tests under Xvfb.
+set -uo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+cd "$root"
+jobs=$(nproc)
+passed=0
+failed=0
+log=$(mktemp)
+
+stage() { echo; echo "=== $*"; }
+count_ctest() {  # adds the counts of a ctest run's closing line
+  local line total bad
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -z "$line" ]; then failed=$((failed + 1)); return; fi
+  bad=$(sed -E 's/.* ([0-9]+) tests? failed out of.*/\1/' <<<"$line")
+  total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
+  passed=$((passed + total - bad)); failed=$((failed + bad))
+}
+run_ctest() {  # build dir, extra ctest args
+  local dir=$1; shift
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$log"
+  count_ctest
+}
+
+stage "set-up"
+tools/setup.sh || { echo "0 passed, 1 failed"; exit 1; }
+
+if [ -f web/package.json ]; then
+  stage "web: build and unit tests"
+  if (cd web && npm run --silent build) && (cd web && npm test --silent 2>&1 | tee "$log"); then
+    w=$(grep -E '^ *Tests +[0-9]+ passed' "$log" | tail -n 1 | sed -E 's/.*Tests +([0-9]+) passed.*/\1/')
+    passed=$((passed + ${w:-0}))
+  else
+    w=$(grep -E '^ *Tests +.*failed' "$log" | tail -n 1 | sed -E 's/.* ([0-9]+) failed.*/\1/')
+    failed=$((failed + ${w:-1}))
+  fi
+fi
+
+stage "native: build"
+if cmake -S native -B build -G Ninja -DVARN_TEST_BUILD=ON >/dev/null && cmake --build build -j "$jobs"; then
+  stage "native: unit tests"
+  run_ctest build -LE 'window|stress'
+else
+  failed=$((failed + 1))
+fi
+
+stage "native: AddressSanitizer + UndefinedBehaviorSanitizer"
+if cmake -S native -B build-asan -G Ninja -DVARN_SANITIZE=address,undefined -DVARN_BENCH=OFF -DVARN_SHELL=OFF >/dev/null &&
+   cmake --build build-asan -j "$jobs"; then
+  run_ctest build-asan -LE 'window|stress'
+else
+  failed=$((failed + 1))
+fi
+
+stage "native: ThreadSanitizer stress tests"
+if cmake -S native -B build-tsan -G Ninja -DVARN_SANITIZE=thread -DVARN_BENCH=OFF -DVARN_SHELL=OFF >/dev/null &&
+   cmake --build build-tsan -j "$jobs"; then
+  if ctest --test-dir build-tsan -N -L stress | grep -q 'Total Tests: [1-9]'; then
+    run_ctest build-tsan -L stress
+  fi
+else
+  failed=$((failed + 1))
+fi
+
+if [ -f native/fuzz/CMakeLists.txt ]; then
+  stage "native: fuzzing (bounded)"
+  if CC=clang CXX=clang++ cmake -S native -B build-fuzz -G Ninja -DVARN_FUZZ=ON -DVARN_TESTS=OFF -DVARN_BENCH=OFF -DVARN_SHELL=OFF >/dev/null &&
+     cmake --build build-fuzz -j "$jobs"; then
+    run_ctest build-fuzz -L fuzz
+  else
+    failed=$((failed + 1))
+  fi
+fi
+
+if [ -x tests/window/run.sh ]; then
+  stage "real-window tests"
+  if tests/window/run.sh 2>&1 | tee "$log"; then :; fi
+  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+  if [ -n "$w" ]; then
+    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
+  else
+    failed=$((failed + 1))
+  fi
+fi
+
+rm -f "$log"
+echo
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

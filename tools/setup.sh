@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs what Varn needs on Debian 12. Idempotent: apt-get runs only when a package is missing.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+packages=(
+  build-essential cmake ninja-build pkg-config git python3
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libbrotli-dev libsodium-dev libssl-dev libcurl4-openssl-dev
+  libsimdjson-dev nlohmann-json3-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev
+  clang libclang-rt-14-dev
+  xvfb xauth openbox webkit2gtk-driver x11-utils imagemagick
+  fonts-noto-cjk fonts-thai-tlwg fonts-noto-core
+  nodejs npm
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+node_major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null || echo 0)
+if [ "$node_major" -lt 20 ]; then
+  echo "setup: Node.js 20 or newer is required (found $(node --version 2>/dev/null || echo none))" >&2
+  exit 1
+fi
+
+if [ -f "$root/web/package-lock.json" ]; then
+  stamp="$root/web/node_modules/.varn-lock"
+  if [ ! -f "$stamp" ] || ! cmp -s "$root/web/package-lock.json" "$stamp"; then
+    (cd "$root/web" && npm ci --no-audit --no-fund --loglevel=error)
+    cp "$root/web/package-lock.json" "$stamp"
+  fi
+fi
