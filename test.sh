@@ -29,7 +29,7 @@ tools/setup.sh || { echo "0 passed, 1 failed"; exit 1; }
 
 if [ -f web/package.json ]; then
   stage "web: build and unit tests"
-  if (cd web && npm run --silent build) && (cd web && npm test --silent 2>&1 | tee "$log"); then
+  if (cd web && npm run --silent build) && (cd web && NO_COLOR=1 npm test --silent 2>&1 | tee "$log"); then
     w=$(grep -E '^ *Tests +[0-9]+ passed' "$log" | tail -n 1 | sed -E 's/.*Tests +([0-9]+) passed.*/\1/')
     passed=$((passed + ${w:-0}))
   else
