@@ -1,0 +1,33 @@
+#pragma once
+// The statistics fold: every total and list of the StatsSummary for a set of selected runs.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "records/run_file.hpp"
+#include "records/stats_summary.hpp"
+#include "records/summary.hpp"
+
+namespace varn {
+
+// One selected run: its run id and the parsed run. Parsed runs never change after reading,
+// so the cache hands them out shared and read-only instead of deep copies; the pointer is
+// never null.
+using SharedRun = std::pair<std::uint64_t, std::shared_ptr<const RunFile>>;
+
+// `runs` and `summaries` describe the same runs element by element (the two lists of
+// RunCache::runs_matching); their order carries no meaning except for the unsorted lists.
+// `steam_id` is the configured Steam id text, possibly empty or not a number. Pure: reads
+// only its arguments, never fails, and keeps views into the inputs only during the call.
+StatsSummary compute_stats(std::span<const SharedRun> runs, std::span<const RunSummary> summaries,
+                           std::string_view steam_id);
+
+// part / whole * 100, division first; 0 for a zero whole.
+double percentage(std::uint32_t part, std::uint32_t whole);
+
+// Win, unless not won and abandoned; a run with both flags is a win.
+RunResult result_of(const RunFile& run);
+
+}  // namespace varn
