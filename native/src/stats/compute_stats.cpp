@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "records/local_player.hpp"
+#include "records/run_summary.hpp"
 #include "stats/calendar.hpp"
 #include "stats/sort_orders.hpp"
 
@@ -131,7 +132,7 @@ class Fold {
   }
 
   void add_run(const RunFile& run) {
-    const RunResult result = result_of(run);
+    const RunResult result = run_result(run);
     const Player* player = local_player(run, steam_id_);
     const std::string_view character = player ? std::string_view(player->character) : std::string_view();
 
@@ -395,11 +396,6 @@ StatsSummary Fold::finish(std::span<const RunSummary> summaries) && {
 double percentage(std::uint32_t part, std::uint32_t whole) {
   if (whole == 0) return 0;
   return static_cast<double>(part) / static_cast<double>(whole) * 100;
-}
-
-RunResult result_of(const RunFile& run) {
-  if (run.win) return RunResult::Win;
-  return run.was_abandoned ? RunResult::Abandon : RunResult::Loss;
 }
 
 StatsSummary compute_stats(std::span<const SharedRun> runs, std::span<const RunSummary> summaries,

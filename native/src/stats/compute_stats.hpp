@@ -27,7 +27,4 @@ StatsSummary compute_stats(std::span<const SharedRun> runs, std::span<const RunS
 // part / whole * 100, division first; 0 for a zero whole.
 double percentage(std::uint32_t part, std::uint32_t whole);
 
-// Win, unless not won and abandoned; a run with both flags is a win.
-RunResult result_of(const RunFile& run);
-
 }  // namespace varn

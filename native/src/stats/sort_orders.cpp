@@ -1,25 +1,12 @@
 #include "stats/sort_orders.hpp"
 
 #include <algorithm>
-#include <limits>
+
+#include "records/local_player.hpp"
+#include "records/run_summary.hpp"
 
 namespace varn {
 namespace {
-
-// One dot-separated part: optional single "+", then one or more digits, at most 2^64 - 1.
-bool read_part(std::string_view part, std::uint64_t& out) {
-  if (!part.empty() && part.front() == '+') part.remove_prefix(1);
-  if (part.empty()) return false;
-  std::uint64_t value = 0;
-  for (char c : part) {
-    if (c < '0' || c > '9') return false;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / 10) return false;
-    value = value * 10 + digit;
-  }
-  out = value;
-  return true;
-}
 
 template <class T, class Less>
 void stable(std::span<T> list, Less less) {
@@ -33,8 +20,8 @@ std::vector<std::uint64_t> parse_version_parts(std::string_view text) {
   std::vector<std::uint64_t> parts;
   while (true) {
     const auto dot = text.find('.');
-    std::uint64_t value = 0;
-    if (read_part(text.substr(0, dot), value)) parts.push_back(value);
+    // A part reads by the same unsigned-decimal rule as the Steam id: optional "+", digits, <= 2^64 - 1.
+    if (const auto value = parse_steam_id(text.substr(0, dot))) parts.push_back(*value);
     if (dot == std::string_view::npos) break;
     text.remove_prefix(dot + 1);
   }
@@ -128,7 +115,7 @@ namespace {
 template <class T>
 bool act_then_result(const T& a, const T& b) {
   if (a.act_index != b.act_index) return a.act_index < b.act_index;
-  return result_text_rank(a.result) < result_text_rank(b.result);
+  return run_result_text(a.result) < run_result_text(b.result);
 }
 }  // namespace
 

@@ -49,14 +49,4 @@ void sort_potion_stats(std::span<PotionStat> list);                        // ob
 void sort_hp_by_act(std::span<ActHpStat> list);                            // act_index, result text
 void sort_gold_by_act(std::span<ActGoldStat> list);                        // act_index, result text
 
-// Rank of a result in the byte order of its text: "abandon" < "loss" < "win".
-constexpr int result_text_rank(RunResult result) {
-  switch (result) {
-    case RunResult::Abandon: return 0;
-    case RunResult::Loss: return 1;
-    case RunResult::Win: return 2;
-  }
-  return 1;
-}
-
 }  // namespace varn
