@@ -1,0 +1,306 @@
+#include "shell/gtk/app.hpp"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "shell/gtk/host.hpp"
+#include "shell/gtk/run.hpp"
+
+namespace varn::gtk {
+namespace {
+
+App g_app;
+GThread* g_main_thread = nullptr;
+
+bool on_main_thread() { return g_thread_self() == g_main_thread; }
+
+// Hands a closure to the main loop; used by every entry point that other threads call.
+void post_to_main(std::function<void()> fn) {
+  auto* heap = new std::function<void()>(std::move(fn));
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+// The normal exit steps: window state saved, the command layer's threads stopped, the
+// web view torn down so its storage is flushed, then the loop ends.
+void finish(int code, bool restart) {
+  if (g_app.exiting) return;
+  g_app.exiting = true;
+  save_window_state();
+  host_shutdown();
+  if (g_app.window) gtk_widget_destroy(g_app.window);
+  g_app.window = nullptr;
+  g_app.view = nullptr;
+  if (restart) {
+    std::vector<char*> argv;
+    argv.push_back(g_app.exe_path.data());
+    for (auto& a : g_app.args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    GError* error = nullptr;
+    if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error)) {
+      std::fprintf(stderr, "[varn] restart failed: %s\n", error->message);
+      g_error_free(error);
+    }
+  }
+  std::fflush(nullptr);
+  // Worker threads may still sleep (watchdogs); ending here skips static destructors
+  // that would race them.
+  _exit(code);
+}
+
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer) {
+  // true keeps the window open: the close was handed to the web interface.
+  return host_window_close_requested() ? TRUE : FALSE;
+}
+
+void on_destroy(GtkWidget*, gpointer) {
+  // The last window is gone: the shell's own exit request, under the exit rule.
+  if (!g_app.exiting) {
+    g_app.window = nullptr;
+    g_app.view = nullptr;
+    request_exit(0);
+  }
+}
+
+GdkPixbuf* window_icon() {
+  // The default window icon: 32x32 RGBA of our own drawing (a rounded plate with a "V").
+  static guchar pixels[32 * 32 * 4];
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      guchar* p = pixels + (y * 32 + x) * 4;
+      int dx = x < 6 ? 6 - x : (x > 25 ? x - 25 : 0);
+      int dy = y < 6 ? 6 - y : (y > 25 ? y - 25 : 0);
+      bool inside = dx * dx + dy * dy <= 36;
+      int cx = x - 16;
+      bool stroke = y >= 8 && y <= 24 && std::abs(std::abs(cx) * 2 - (24 - y)) <= 2;
+      p[0] = stroke ? 0xf5 : 0x2b;
+      p[1] = stroke ? 0xc2 : 0x1d;
+      p[2] = stroke ? 0x4c : 0x3a;
+      p[3] = inside ? 0xff : 0x00;
+    }
+  }
+  return gdk_pixbuf_new_from_data(pixels, GDK_COLORSPACE_RGB, TRUE, 8, 32, 32, 32 * 4, nullptr, nullptr);
+}
+
+#ifdef VARN_TEST_BUILD
+WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer) { return g_app.view; }
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, kProductName);
+  webkit_application_info_set_version(info, 0, 63, 0);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), nullptr);
+}
+#endif
+
+bool automation_requested() {
+#ifdef VARN_TEST_BUILD
+  return g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
+#else
+  return false;
+#endif
+}
+
+void create_main_window() {
+  const std::string data_dir = g_app.state_dir + "/EBWebView";
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+      "base-data-directory", data_dir.c_str(), "base-cache-directory", (data_dir + "/cache").c_str(), nullptr);
+  g_app.context = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  register_asset_scheme(g_app.context);
+
+  const bool automation = automation_requested();
+#ifdef VARN_TEST_BUILD
+  if (automation) {
+    webkit_web_context_set_automation_allowed(g_app.context, TRUE);
+    g_signal_connect(g_app.context, "automation-started", G_CALLBACK(on_automation_started), nullptr);
+  }
+#endif
+
+  WebKitUserContentManager* manager = webkit_user_content_manager_new();
+  install_bridge(manager);
+  g_app.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", g_app.context,
+                                            "user-content-manager", manager, "is-controlled-by-automation",
+                                            automation ? TRUE : FALSE, nullptr));
+  g_object_unref(manager);
+  install_navigation_lock(g_app.view);
+  WebKitSettings* settings = webkit_web_view_get_settings(g_app.view);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  g_app.window = window;
+  gtk_window_set_title(GTK_WINDOW(window), kProductName);
+  gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
+  gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
+  GdkPixbuf* icon = window_icon();
+  gtk_window_set_icon(GTK_WINDOW(window), icon);
+  g_object_unref(icon);
+  const WindowState& st = g_app.state;
+  gtk_window_set_default_size(GTK_WINDOW(window), st.width, st.height);
+  if (st.has_position) gtk_window_move(GTK_WINDOW(window), st.x, st.y);
+  if (st.maximized) gtk_window_maximize(GTK_WINDOW(window));
+  if (st.fullscreen) gtk_window_fullscreen(GTK_WINDOW(window));
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(g_app.view));
+  g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), nullptr);
+  g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), nullptr);
+  install_window_edges(window, g_app.view);
+  track_window_state(window);
+
+  webkit_web_view_load_uri(g_app.view, (std::string(kOrigin) + "/index.html").c_str());
+  // A window saved while hidden in the tray still opens visible.
+  gtk_widget_show_all(window);
+  gtk_window_present(GTK_WINDOW(window));
+}
+
+std::string executable_path(const char* argv0) {
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) return std::string(buf, static_cast<size_t>(n));
+  return argv0 ? argv0 : "varn";
+}
+
+void* context_thread_body(void* arg) {
+  auto* ok = static_cast<bool*>(arg);
+  *ok = host_build_context();
+  return nullptr;
+}
+
+// The context is built on a thread with an 8 MiB stack while the main thread waits.
+bool build_context_on_thread() {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 8u * 1024u * 1024u);
+  pthread_t thread;
+  bool ok = false;
+  int rc = pthread_create(&thread, &attr, context_thread_body, &ok);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) {
+    std::fprintf(stderr, "unable to create thread with 8MiB stack: %s\n", std::strerror(rc));
+    std::exit(101);
+  }
+  pthread_setname_np(thread, "create-context");
+  pthread_join(thread, nullptr);
+  return ok;
+}
+
+}  // namespace
+
+App& app() { return g_app; }
+
+void run_on_main(const std::function<void()>& fn) {
+  if (on_main_thread()) {
+    fn();
+    return;
+  }
+  struct Wait {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+  };
+  auto wait = std::make_shared<Wait>();
+  post_to_main([&fn, wait] {
+    fn();
+    std::lock_guard lock(wait->m);
+    wait->done = true;
+    wait->cv.notify_one();
+  });
+  std::unique_lock lock(wait->m);
+  wait->cv.wait(lock, [&] { return wait->done; });
+}
+
+void emit_event(std::string_view name, std::string payload_json) {
+  std::string script = "window.__varnEmit&&window.__varnEmit(" + json_quote(name) + "," +
+                       (payload_json.empty() ? std::string("null") : payload_json) + ")";
+  post_to_main([script = std::move(script)] {
+    if (g_app.view)
+      webkit_web_view_evaluate_javascript(g_app.view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr);
+  });
+}
+
+void request_exit(int code) {
+  // Posted, so the command that asked has answered before the exit runs.
+  post_to_main([code] {
+    if (host_exit_requested(code)) finish(code, false);
+  });
+}
+
+void request_restart() {
+  // A restart always goes through, whatever the exit rule says.
+  post_to_main([] { finish(0, true); });
+}
+
+void show_window() {
+  if (!g_app.window) return;
+  g_app.state.visible = true;
+  gtk_widget_show(g_app.window);
+}
+
+void hide_window() {
+  if (!g_app.window) return;
+  if (!tray_shown()) {
+    // Nowhere to come back from: iconify so the window stays reachable.
+    gtk_window_iconify(GTK_WINDOW(g_app.window));
+    return;
+  }
+  g_app.state.visible = false;
+  gtk_widget_hide(g_app.window);
+}
+
+void unminimize_window() {
+  if (g_app.window) gtk_window_deiconify(GTK_WINDOW(g_app.window));
+}
+
+void focus_window() {
+  if (g_app.window) gtk_window_present(GTK_WINDOW(g_app.window));
+}
+
+int run(int argc, char** argv) {
+  g_main_thread = g_thread_self();
+  g_app.exe_path = executable_path(argc > 0 ? argv[0] : nullptr);
+  for (int i = 1; i < argc; ++i) g_app.args.emplace_back(argv[i]);
+
+  host_startup_guard();
+
+  // Plugins, in order: dialogs, updater, process, window-state, opener.
+  const char* appdata = g_getenv("APPDATA");
+  g_app.state_dir = std::string(appdata ? appdata : ".") + "/" + kIdentifier;
+  g_app.state = load_window_state(g_app.state_dir);
+
+  host_create_state();
+
+  if (!build_context_on_thread()) {
+    std::fprintf(stderr, "the generated application context failed during its creation\n");
+    return 101;
+  }
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fprintf(stderr, "building the application failed: cannot open display\n");
+    return 101;
+  }
+  host_ensure_private_dir(g_app.state_dir);
+  create_main_window();
+  if (!setup_tray()) {
+    std::fprintf(stderr, "setup failed: the tray icon could not be built\n");
+    return 101;
+  }
+  gtk_main();
+  return 0;
+}
+
+}  // namespace varn::gtk

@@ -1,0 +1,219 @@
+// The command bridge: page -> native calls with a reply, and the navigation lock that
+// keeps the main frame on the application's own origin.
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "shell/gtk/app.hpp"
+#include "shell/gtk/bridge_script.hpp"
+#include "shell/gtk/host.hpp"
+
+namespace varn::gtk {
+namespace {
+
+bool is_app_uri(const char* uri) {
+  if (!uri) return false;
+  std::string_view u(uri);
+  const std::string prefix = std::string(kOrigin) + "/";
+  return u.substr(0, prefix.size()) == prefix || u == kOrigin;
+}
+
+bool is_opener_scheme(std::string_view uri) {
+  for (std::string_view s : {"http:", "https:", "mailto:", "tel:"})
+    if (uri.substr(0, s.size()) == s) return true;
+  return false;
+}
+
+Reply make_reply(WebKitScriptMessageReply* message_reply, JSCContext* js) {
+  webkit_script_message_reply_ref(message_reply);
+  g_object_ref(js);
+  struct Holder {
+    WebKitScriptMessageReply* reply;
+    JSCContext* js;
+    ~Holder() {
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(js);
+    }
+  };
+  auto holder = std::make_shared<Holder>(Holder{message_reply, js});
+  return [holder](Result<std::string> answer) {
+    if (answer.ok()) {
+      JSCValue* v = jsc_value_new_string(holder->js, answer.value().c_str());
+      webkit_script_message_reply_return_value(holder->reply, v);
+      g_object_unref(v);
+    } else {
+      webkit_script_message_reply_return_error_message(holder->reply, answer.error().c_str());
+    }
+  };
+}
+
+// Own commands run one at a time, in order of arrival, on one thread of their own, so
+// a long command delays the calls behind it but never the window.
+class CommandQueue {
+ public:
+  void push(std::string name, std::string args, Reply reply) {
+    {
+      std::lock_guard lock(m_);
+      if (!started_) {
+        std::thread([this] { loop(); }).detach();
+        started_ = true;
+      }
+      jobs_.push_back({std::move(name), std::move(args), std::move(reply)});
+    }
+    cv_.notify_one();
+  }
+
+ private:
+  struct Job {
+    std::string name, args;
+    Reply reply;
+  };
+  void loop() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock lock(m_);
+        cv_.wait(lock, [&] { return !jobs_.empty(); });
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      auto answer = std::make_shared<Result<std::string>>(host_dispatch(job.name, job.args));
+      Reply reply = std::move(job.reply);
+      // Replies touch WebKit objects: hand them to the main loop.
+      auto* fn = new std::function<void()>([reply, answer] { reply(std::move(*answer)); });
+      g_main_context_invoke_full(
+          nullptr, G_PRIORITY_DEFAULT,
+          [](gpointer d) -> gboolean {
+            (*static_cast<std::function<void()>*>(d))();
+            return G_SOURCE_REMOVE;
+          },
+          fn, [](gpointer d) { delete static_cast<std::function<void()>*>(d); });
+    }
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<Job> jobs_;
+  bool started_ = false;
+};
+
+CommandQueue& commands() {
+  static auto* q = new CommandQueue;  // never destroyed: its thread lives until exit
+  return *q;
+}
+
+gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* message_reply,
+                    gpointer) {
+  Reply reply = make_reply(message_reply, jsc_value_get_context(message));
+  // Calls count only from the application's own pages in the window "main".
+  if (!app().view || !is_app_uri(webkit_web_view_get_uri(app().view))) {
+    reply(Error{"Command not allowed from this origin"});
+    return TRUE;
+  }
+  const std::string name = js_string(message, "cmd");
+  const std::string args = js_string(message, "args", "{}");
+  if (name.rfind("plugin:", 0) != 0) {
+    commands().push(name, args, std::move(reply));
+    return TRUE;
+  }
+  if (!host_plugin_allowed(name)) {
+    reply(Error{name + " not allowed"});
+    return TRUE;
+  }
+  JSCValue* parsed = jsc_value_new_from_json(jsc_value_get_context(message), args.c_str());
+  handle_plugin_command(name, parsed, std::move(reply));
+  if (parsed) g_object_unref(parsed);
+  return TRUE;
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
+  WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+  const char* uri = webkit_uri_request_get_uri(request);
+  if (is_app_uri(uri) && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  std::string_view u(uri ? uri : "");
+  // Frames may start blank; nothing else leaves the application's origin.
+  if (u == "about:blank" || u == "about:srcdoc") return FALSE;
+  webkit_policy_decision_ignore(decision);
+  if (is_opener_scheme(u) && webkit_navigation_action_is_user_gesture(action)) open_with_system(std::string(u));
+  return TRUE;
+}
+
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
+  // No second window: a page asking for one hands an outside address to the opener.
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri && is_opener_scheme(uri)) open_with_system(uri);
+  return nullptr;
+}
+
+}  // namespace
+
+std::string json_quote(std::string_view text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          g_snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  // U+2028/2029 are valid JSON but end a line in older script parsers.
+  for (std::string::size_type at = 0; (at = out.find("\xE2\x80", at)) != std::string::npos;) {
+    if (at + 2 < out.size() && (out[at + 2] == '\xA8' || out[at + 2] == '\xA9')) {
+      out.replace(at, 3, out[at + 2] == '\xA8' ? "\\u2028" : "\\u2029");
+    } else {
+      at += 2;
+    }
+  }
+  return out + "\"";
+}
+
+std::string js_string(JSCValue* object, const char* key, const std::string& fallback) {
+  if (!object || !jsc_value_is_object(object) || !jsc_value_object_has_property(object, key)) return fallback;
+  JSCValue* v = jsc_value_object_get_property(object, key);
+  std::string out = fallback;
+  if (jsc_value_is_string(v)) {
+    char* s = jsc_value_to_string(v);
+    out = s;
+    g_free(s);
+  }
+  g_object_unref(v);
+  return out;
+}
+
+bool js_has(JSCValue* object, const char* key) {
+  if (!object || !jsc_value_is_object(object) || !jsc_value_object_has_property(object, key)) return false;
+  JSCValue* v = jsc_value_object_get_property(object, key);
+  bool has = !jsc_value_is_undefined(v) && !jsc_value_is_null(v);
+  g_object_unref(v);
+  return has;
+}
+
+void install_bridge(WebKitUserContentManager* manager) {
+  WebKitUserScript* script = webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+  g_signal_connect(manager, "script-message-with-reply-received::varn", G_CALLBACK(on_message), nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, "varn", nullptr);
+}
+
+void install_navigation_lock(WebKitWebView* view) {
+  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
+}
+
+}  // namespace varn::gtk

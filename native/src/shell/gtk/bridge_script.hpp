@@ -1,0 +1,65 @@
+#pragma once
+// The script injected at document start into the top frame of the window "main".
+// window.__VARN__.invoke(name, args) -> Promise of the parsed JSON answer; it rejects
+// with an Error whose message is the plain error text.
+// window.__VARN__.listen(name, handler) -> Promise of the function that unsubscribes;
+// handlers receive {event, id, payload}.
+// It also replaces alert/confirm with native dialogs and hands link clicks that leave
+// the page (target "_blank", or Ctrl/Shift held) to the system opener.
+namespace varn::gtk {
+
+inline constexpr const char* kBridgeScript = R"JS((() => {
+  if (window.__VARN__) return;
+  const port = window.webkit.messageHandlers.varn;
+  const listeners = new Map();
+  const toError = (e) => new Error(typeof e === 'string' ? e : (e && e.message) || String(e));
+  function invoke(cmd, args) {
+    let text;
+    try {
+      text = JSON.stringify(args === undefined ? {} : args);
+    } catch (e) {
+      return Promise.reject(toError(e));
+    }
+    return port.postMessage({ cmd: String(cmd), args: text }).then(
+      (answer) => JSON.parse(answer),
+      (e) => { throw toError(e); });
+  }
+  async function listen(event, handler) {
+    const id = await invoke('plugin:event|listen', { event: String(event) });
+    if (!listeners.has(event)) listeners.set(event, new Map());
+    listeners.get(event).set(id, handler);
+    return () => {
+      const forEvent = listeners.get(event);
+      if (!forEvent || !forEvent.delete(id)) return;
+      invoke('plugin:event|unlisten', { event: String(event), eventId: id }).catch(() => {});
+    };
+  }
+  function emit(event, payload) {
+    const forEvent = listeners.get(event);
+    if (!forEvent) return;
+    for (const [id, handler] of [...forEvent]) {
+      try { handler({ event, id, payload }); } catch (e) { console.error(e); }
+    }
+  }
+  Object.defineProperty(window, '__varnEmit', { value: emit });
+  Object.defineProperty(window, '__VARN__', { value: Object.freeze({ invoke, listen }) });
+
+  window.alert = (message) => {
+    invoke('plugin:dialog|message', { message: String(message) }).catch(() => {});
+  };
+  window.confirm = (message) => invoke('plugin:dialog|confirm', { message: String(message) });
+
+  window.addEventListener('click', (e) => {
+    if (e.defaultPrevented || e.button !== 0 || e.metaKey || e.altKey) return;
+    const a = e.composedPath().find((n) => n instanceof Element && n.tagName === 'A' && n.href);
+    if (!a) return;
+    if (!(a.target === '_blank' || e.ctrlKey || e.shiftKey)) return;
+    let url;
+    try { url = new URL(a.href); } catch (_) { return; }
+    if (!['http:', 'https:', 'mailto:', 'tel:'].includes(url.protocol)) return;
+    e.preventDefault();
+    invoke('plugin:opener|open_url', { url: url.href }).catch((err) => console.error('[varn]', err));
+  });
+})();)JS";
+
+}  // namespace varn::gtk

@@ -1,0 +1,10 @@
+#pragma once
+// The updater plugin: feed check, signed download, installation by replacement.
+#include "shell/gtk/app.hpp"
+
+namespace varn::gtk {
+
+void updater_check(Reply reply);
+void updater_download_and_install(JSCValue* args, Reply reply);
+
+}  // namespace varn::gtk

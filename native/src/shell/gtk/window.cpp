@@ -1,0 +1,192 @@
+// The undecorated window's own edges and title-bar drag, and its saved geometry.
+#include <cmath>
+
+#include "shell/gtk/app.hpp"
+
+namespace varn::gtk {
+namespace {
+
+constexpr int kEdge = 5;  // pixels of the window's border that resize it
+bool g_edge_cursor = false;
+
+bool maximized_or_fullscreen(GtkWidget* window) {
+  GdkWindow* w = gtk_widget_get_window(window);
+  return w && (gdk_window_get_state(w) & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN));
+}
+
+// Which edge, if any, lies under a point of the window.
+bool hit_edge(GtkWidget* window, double x, double y, GdkWindowEdge* edge) {
+  if (maximized_or_fullscreen(window)) return false;
+  const int w = gtk_widget_get_allocated_width(window);
+  const int h = gtk_widget_get_allocated_height(window);
+  const bool left = x < kEdge, right = x >= w - kEdge, top = y < kEdge, bottom = y >= h - kEdge;
+  if (top && left) *edge = GDK_WINDOW_EDGE_NORTH_WEST;
+  else if (top && right) *edge = GDK_WINDOW_EDGE_NORTH_EAST;
+  else if (bottom && left) *edge = GDK_WINDOW_EDGE_SOUTH_WEST;
+  else if (bottom && right) *edge = GDK_WINDOW_EDGE_SOUTH_EAST;
+  else if (top) *edge = GDK_WINDOW_EDGE_NORTH;
+  else if (bottom) *edge = GDK_WINDOW_EDGE_SOUTH;
+  else if (left) *edge = GDK_WINDOW_EDGE_WEST;
+  else if (right) *edge = GDK_WINDOW_EDGE_EAST;
+  else return false;
+  return true;
+}
+
+const char* cursor_name(GdkWindowEdge edge) {
+  switch (edge) {
+    case GDK_WINDOW_EDGE_NORTH_WEST: return "nw-resize";
+    case GDK_WINDOW_EDGE_NORTH_EAST: return "ne-resize";
+    case GDK_WINDOW_EDGE_SOUTH_WEST: return "sw-resize";
+    case GDK_WINDOW_EDGE_SOUTH_EAST: return "se-resize";
+    case GDK_WINDOW_EDGE_NORTH: return "n-resize";
+    case GDK_WINDOW_EDGE_SOUTH: return "s-resize";
+    case GDK_WINDOW_EDGE_WEST: return "w-resize";
+    default: return "e-resize";
+  }
+}
+
+gboolean on_motion(GtkWidget* view, GdkEventMotion* event, gpointer window) {
+  GdkWindowEdge edge;
+  GdkWindow* target = gtk_widget_get_window(view);
+  if (hit_edge(GTK_WIDGET(window), event->x, event->y, &edge)) {
+    GdkCursor* cursor = gdk_cursor_new_from_name(gdk_window_get_display(target), cursor_name(edge));
+    gdk_window_set_cursor(target, cursor);
+    if (cursor) g_object_unref(cursor);
+    g_edge_cursor = true;
+  } else if (g_edge_cursor) {
+    // Back inside: the page sets its own cursor on its next change.
+    gdk_window_set_cursor(target, nullptr);
+    g_edge_cursor = false;
+  }
+  return FALSE;
+}
+
+gboolean on_press(GtkWidget*, GdkEventButton* event, gpointer window) {
+  if (event->type != GDK_BUTTON_PRESS) return FALSE;
+  GdkWindowEdge edge;
+  if (event->button == 1 && hit_edge(GTK_WIDGET(window), event->x, event->y, &edge)) {
+    gtk_window_begin_resize_drag(GTK_WINDOW(window), edge, static_cast<gint>(event->button),
+                                 static_cast<gint>(event->x_root), static_cast<gint>(event->y_root), event->time);
+    return TRUE;
+  }
+  App& a = app();
+  a.press_button = static_cast<int>(event->button);
+  a.press_root_x = event->x_root;
+  a.press_root_y = event->y_root;
+  a.press_time = event->time;
+  return FALSE;
+}
+
+gboolean on_configure(GtkWidget* window, GdkEvent*, gpointer) {
+  if (!maximized_or_fullscreen(window)) {
+    WindowState& s = app().state;
+    gtk_window_get_size(GTK_WINDOW(window), &s.width, &s.height);
+    gtk_window_get_position(GTK_WINDOW(window), &s.x, &s.y);
+    s.has_position = true;
+  }
+  int w = 0, h = 0;
+  gtk_window_get_size(GTK_WINDOW(window), &w, &h);
+  emit_event("varn://resize", "{\"width\":" + std::to_string(w) + ",\"height\":" + std::to_string(h) + "}");
+  return FALSE;
+}
+
+gboolean on_window_state(GtkWidget* window, GdkEventWindowState* event, gpointer) {
+  WindowState& s = app().state;
+  s.maximized = event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED;
+  s.fullscreen = event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN;
+  if (event->changed_mask & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) on_configure(window, nullptr, nullptr);
+  return FALSE;
+}
+
+int member_int(JSCValue* obj, const char* key, int fallback) {
+  if (!js_has(obj, key)) return fallback;
+  JSCValue* v = jsc_value_object_get_property(obj, key);
+  int out = fallback;
+  if (jsc_value_is_number(v)) {
+    double d = jsc_value_to_double(v);
+    if (std::isfinite(d) && std::fabs(d) < 1e6) out = static_cast<int>(d);
+  }
+  g_object_unref(v);
+  return out;
+}
+
+bool member_bool(JSCValue* obj, const char* key, bool fallback) {
+  if (!js_has(obj, key)) return fallback;
+  JSCValue* v = jsc_value_object_get_property(obj, key);
+  bool out = jsc_value_is_boolean(v) ? jsc_value_to_boolean(v) : fallback;
+  g_object_unref(v);
+  return out;
+}
+
+std::string state_path(const std::string& dir) { return dir + "/.window-state.json"; }
+
+}  // namespace
+
+void install_window_edges(GtkWidget* window, WebKitWebView* view) {
+  gtk_widget_add_events(GTK_WIDGET(view), GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK);
+  g_signal_connect(view, "motion-notify-event", G_CALLBACK(on_motion), window);
+  g_signal_connect(view, "button-press-event", G_CALLBACK(on_press), window);
+}
+
+void begin_move_drag() {
+  App& a = app();
+  if (!a.window) return;
+  gtk_window_begin_move_drag(GTK_WINDOW(a.window), a.press_button, static_cast<gint>(a.press_root_x),
+                             static_cast<gint>(a.press_root_y), a.press_time);
+}
+
+void track_window_state(GtkWidget* window) {
+  g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), nullptr);
+  g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), nullptr);
+}
+
+WindowState load_window_state(const std::string& dir) {
+  WindowState s;
+  gchar* text = nullptr;
+  if (!g_file_get_contents(state_path(dir).c_str(), &text, nullptr, nullptr)) return s;
+  JSCContext* js = jsc_context_new();
+  JSCValue* root = jsc_value_new_from_json(js, text);
+  g_free(text);
+  if (root && jsc_value_is_object(root) && js_has(root, kWindowLabel)) {
+    JSCValue* m = jsc_value_object_get_property(root, kWindowLabel);
+    int w = member_int(m, "width", s.width), h = member_int(m, "height", s.height);
+    // A size too small to use is a damaged file, not a choice.
+    if (w >= 100 && h >= 100) {
+      s.width = w;
+      s.height = h;
+    }
+    if (js_has(m, "x") && js_has(m, "y")) {
+      s.x = member_int(m, "x", 0);
+      s.y = member_int(m, "y", 0);
+      s.has_position = true;
+    }
+    s.maximized = member_bool(m, "maximized", false);
+    s.fullscreen = member_bool(m, "fullscreen", false);
+    s.visible = member_bool(m, "visible", true);
+    g_object_unref(m);
+  }
+  if (root) g_object_unref(root);
+  g_object_unref(js);
+  return s;
+}
+
+void save_window_state() {
+  App& a = app();
+  const WindowState& s = a.state;
+  const std::string text = std::string("{\"") + kWindowLabel + "\":{\"width\":" + std::to_string(s.width) +
+                           ",\"height\":" + std::to_string(s.height) + ",\"x\":" + std::to_string(s.x) +
+                           ",\"y\":" + std::to_string(s.y) + ",\"maximized\":" + (s.maximized ? "true" : "false") +
+                           ",\"visible\":" + (s.visible ? "true" : "false") +
+                           ",\"fullscreen\":" + (s.fullscreen ? "true" : "false") + "}}";
+  g_mkdir_with_parents(a.state_dir.c_str(), 0700);
+  GError* error = nullptr;
+  if (!g_file_set_contents_full(state_path(a.state_dir).c_str(), text.data(), static_cast<gssize>(text.size()),
+                                static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT |
+                                                                   G_FILE_SET_CONTENTS_DURABLE),
+                                0600, &error)) {
+    g_printerr("[varn] saving the window state failed: %s\n", error->message);
+    g_error_free(error);
+  }
+}
+
+}  // namespace varn::gtk
