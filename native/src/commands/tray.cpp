@@ -1,0 +1,42 @@
+#include "commands/tray.hpp"
+
+#include <utility>
+
+#include "shell/window.hpp"
+
+namespace varn {
+
+std::vector<shell::MenuItem> tray_menu(std::string minimize_label, std::string quit_label) {
+  return {
+      {"app_label", "Varn", false, true},
+      {"minimize", std::move(minimize_label), true, false},
+      {"quit", std::move(quit_label), true, false},
+  };
+}
+
+void on_tray_menu_event(shell::AppHandle& app, std::string_view id, ProcessFlags& flags) {
+  if (id == "quit") {
+    // The flag comes before the request, so the run-event callback lets it through.
+    ProcessFlags::set(flags.FORCE_QUIT);
+    app.request_exit(0);
+  } else if (id == "minimize") {
+    if (shell::Window* window = app.window("main")) (void)window->hide();
+  }
+}
+
+void on_tray_icon_event(shell::AppHandle& app, const shell::TrayIconEvent& event) {
+  if (event.kind != shell::TrayIconEvent::Kind::Click || event.button != shell::MouseButton::Left) return;
+  shell::Window* window = app.window("main");
+  if (window == nullptr) return;
+  (void)window->show();
+  (void)window->unminimize();
+  (void)window->set_focus();
+}
+
+Result<void> set_tray_label(shell::AppHandle& app, std::string minimize_label, std::string quit_label) {
+  shell::Tray* tray = app.tray("main");
+  if (tray == nullptr) return {};
+  return tray->set_menu(tray_menu(std::move(minimize_label), std::move(quit_label)));
+}
+
+}  // namespace varn
