@@ -129,14 +129,7 @@ struct ValueWriter {
   void operator()(double d) const { write_double(out, d); }
   void operator()(const std::string& s) const { write_string(out, s); }
   void operator()(const Array& a) const {
-    out.push_back('[');
-    bool first = true;
-    for (const Value& v : a) {
-      if (!first) out.push_back(',');
-      first = false;
-      write_value(out, v);
-    }
-    out.push_back(']');
+    write_array(out, a, [](std::string& o, const Value& v) { write_value(o, v); });
   }
   void operator()(const Object& o) const { write_object(out, o); }
 };

@@ -25,6 +25,19 @@ void write_double(std::string& out, double d);
 void write_value(std::string& out, const Value& v);
 std::string write_value(const Value& v);
 
+// An array of the items, each written by write_item(out, item).
+template <class Range, class WriteItem>
+void write_array(std::string& out, const Range& items, WriteItem&& write_item) {
+  out.push_back('[');
+  bool first = true;
+  for (const auto& item : items) {
+    if (!first) out.push_back(',');
+    first = false;
+    write_item(out, item);
+  }
+  out.push_back(']');
+}
+
 // Writes the braces and the separators of one object whose keys are fixed ASCII texts
 // needing no escapes. Usage: ObjectWriter o(out); o.key("a"); write_uint(out, 1); o.end();
 class ObjectWriter {

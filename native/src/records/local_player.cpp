@@ -1,8 +1,23 @@
 #include "records/local_player.hpp"
 
 #include <limits>
+#include <vector>
 
 namespace varn {
+namespace {
+
+template <class T>
+const T* first_match_or_front(const std::vector<T>& entries, std::optional<std::uint64_t> id,
+                              std::uint64_t T::*id_field) {
+  if (entries.empty()) return nullptr;
+  if (id) {
+    for (const T& e : entries)
+      if (e.*id_field == *id) return &e;
+  }
+  return &entries.front();
+}
+
+}  // namespace
 
 std::optional<std::uint64_t> parse_steam_id(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
@@ -19,21 +34,11 @@ std::optional<std::uint64_t> parse_steam_id(std::string_view text) {
 }
 
 const Player* local_player(const RunFile& run, std::optional<std::uint64_t> steam_id) {
-  if (run.players.empty()) return nullptr;
-  if (steam_id) {
-    for (const Player& p : run.players)
-      if (p.id == *steam_id) return &p;
-  }
-  return &run.players.front();
+  return first_match_or_front(run.players, steam_id, &Player::id);
 }
 
 const PlayerStats* local_stats(const MapPoint& point, std::optional<std::uint64_t> steam_id) {
-  if (point.player_stats.empty()) return nullptr;
-  if (steam_id) {
-    for (const PlayerStats& s : point.player_stats)
-      if (s.player_id == *steam_id) return &s;
-  }
-  return &point.player_stats.front();
+  return first_match_or_front(point.player_stats, steam_id, &PlayerStats::player_id);
 }
 
 }  // namespace varn

@@ -47,14 +47,7 @@ void put(std::string& out, const std::optional<T>& value) {
 
 template <class T>
 void put(std::string& out, const std::vector<T>& list) {
-  out.push_back('[');
-  bool first = true;
-  for (const T& element : list) {
-    if (!first) out.push_back(',');
-    first = false;
-    put(out, element);
-  }
-  out.push_back(']');
+  json::write_array(out, list, [](std::string& o, const T& element) { put(o, element); });
 }
 
 template <class Card>
