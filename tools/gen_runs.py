@@ -741,7 +741,8 @@ def main(argv=None):
     ap.add_argument("--gamedata", default=None,
                     help="folder of extracted game data to take ids from")
     ap.add_argument("--manifest", default=None,
-                    help="write one line '<file name> <ok or fault kind>' per run here")
+                    help="write one line per run here: file name, 'ok' or the fault's kind, "
+                         "and the counts of players, map points and the first player's cards")
     ap.add_argument("--start", type=int, default=1735700000,
                     help="Unix time of the first run")
     args = ap.parse_args(argv)
@@ -778,6 +779,8 @@ def main(argv=None):
             add_unknown_keys(run_rng, run)
         if args.deep_nesting > 0:
             run["debug_trace"] = deep_value(args.deep_nesting)
+        facts = (len(run["players"]), sum(len(act) for act in run["map_point_history"]),
+                 len(run["players"][0]["deck"]))
         kind = "ok"
         if run_rng.random() < args.malformed_share:
             text, kind = make_malformed(run_rng, run, text_of)
@@ -789,7 +792,7 @@ def main(argv=None):
         with open(os.path.join(folder, name), "wb") as f:
             f.write(data)
         total += len(data)
-        manifest.append(f"{name} {kind}\n")
+        manifest.append(f"{name} {kind} {facts[0]} {facts[1]} {facts[2]}\n")
     if args.manifest:
         with open(args.manifest, "w", encoding="utf-8") as f:
             f.writelines(manifest)
