@@ -2,10 +2,28 @@
 #include <cstdio>
 #include <string_view>
 
+#include "probe/commands.hpp"
+
+namespace {
+
+struct Command {
+  std::string_view name;
+  int (*run)(int argc, char** argv);
+};
+
+constexpr Command kCommands[] = {
+    {"read", varn::probe::run_read},
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: varn-probe COMMAND ...\n");
     return 2;
+  }
+  for (const Command& command : kCommands) {
+    if (command.name == argv[1]) return command.run(argc - 2, argv + 2);
   }
   std::fprintf(stderr, "varn-probe: unknown command %s\n", argv[1]);
   return 2;

@@ -1,0 +1,180 @@
+#pragma once
+// Single-pass JSON reader over UTF-8 text. Every reading operation takes the reader
+// before a value (white space allowed) and leaves it just after that value, or fails.
+// Failures are values: an operation returns false and the reader keeps the first
+// failure's message and byte offset; the " at line L column C" suffix is worked out only
+// when the error text is asked for, so the hot path never tracks lines.
+//
+// Messages, positions and number classes follow the behaviour of serde_json reading
+// serde-derived records, because existing files and tools are judged by those texts:
+// - syntax faults point at the offending byte (1-based column);
+// - type, value, length, duplicate and missing-field faults report the bytes of the line
+//   already read when the fault became known (after a wrong scalar, before a wrong array
+//   or object, after the repeated key, after the closing brace or bracket).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "json/value.hpp"
+
+namespace varn::json {
+
+// Syntax messages of the reader.
+enum class Syntax : std::uint8_t {
+  EofWhileParsingList,
+  EofWhileParsingObject,
+  EofWhileParsingString,
+  EofWhileParsingValue,
+  ExpectedColon,
+  ExpectedListCommaOrEnd,
+  ExpectedObjectCommaOrEnd,
+  ExpectedSomeIdent,
+  ExpectedSomeValue,
+  InvalidEscape,
+  InvalidNumber,
+  NumberOutOfRange,
+  InvalidUnicodeCodePoint,
+  ControlCharacterWhileParsingString,
+  KeyMustBeAString,
+  LoneLeadingSurrogateInHexEscape,
+  TrailingComma,
+  TrailingCharacters,
+  UnexpectedEndOfHexEscape,
+  RecursionLimitExceeded,
+};
+std::string_view syntax_message(Syntax code);
+
+// A number as read: u64 for non-negative integers, i64 for negative ones, double for
+// everything else ("-0", fractions, exponents, integers beyond 64 bits).
+struct Number {
+  enum class Kind : std::uint8_t { U64, I64, F64 } kind = Kind::U64;
+  std::uint64_t u = 0;
+  std::int64_t i = 0;
+  double f = 0;
+};
+
+// "integer `5`", "floating point `1.5`": the value-found text of a number.
+std::string describe_number(const Number& n);
+// "string \"x\"" with the text escaped as a debug string (quotes, backslashes, controls).
+std::string describe_string(std::string_view s);
+// Shortest round-trip digits laid out as in messages: 3.0, 100.0, 1e16, 1.5e-7, -0.0.
+std::string format_float_for_message(double d);
+
+class Reader {
+ public:
+  static constexpr int kEnd = -1;  // what peek() gives at the end of the text
+
+  explicit Reader(std::string_view text)
+      : begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
+
+  // --- Cursor -------------------------------------------------------------------------
+  // Skips space, tab, line feed and carriage return; returns the next byte or kEnd.
+  int skip_ws() {
+    while (p_ != end_) {
+      unsigned char c = static_cast<unsigned char>(*p_);
+      if (c > ' ') return c;
+      if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return c;
+      ++p_;
+    }
+    return kEnd;
+  }
+  int peek() const { return p_ != end_ ? static_cast<unsigned char>(*p_) : kEnd; }
+  void advance() { ++p_; }
+  std::size_t offset() const { return static_cast<std::size_t>(p_ - begin_); }
+
+  // --- Values -------------------------------------------------------------------------
+  // Typed readers; a wrong JSON kind fails with the invalid-type message naming
+  // "a string", "a boolean", "u64", "u32", "i32" or "i64", a number outside the range
+  // with the invalid-value message.
+  bool read_string(std::string& out);
+  bool read_bool(bool& out);
+  bool read_u64(std::uint64_t& out);
+  bool read_u32(std::uint32_t& out);
+  bool read_i32(std::int32_t& out);
+  bool read_i64(std::int64_t& out);
+  // Any value as a generic tree (counts nesting like records do).
+  bool read_any(Value& out);
+  // Skips one well-formed value without storing it: iterative, no nesting limit.
+  bool skip_value();
+  // After a value that stands alone: only white space may follow ("trailing characters").
+  bool end();
+
+  // If the next value is null, consumes it and sets is_null (the optional-value rule).
+  bool read_null_if_present(bool& is_null);
+
+  // --- Building blocks for record, list and map readers -----------------------------
+  // Nesting: enter() before consuming '[' or '{' (fails at the 128th level), leave() after.
+  bool enter() {
+    if (--remaining_depth_ == 0) return fail_peek(Syntax::RecursionLimitExceeded);
+    return true;
+  }
+  void leave() { ++remaining_depth_; }
+
+  // Inside an array just opened (first=true at its start): true with has=true when an
+  // element follows (the reader then stands before it), has=false at the closing
+  // bracket (not consumed).
+  bool next_element(bool& first, bool& has);
+  // After the last element a record wanted: consumes ']' or fails with
+  // "trailing characters" / "trailing comma".
+  bool end_seq();
+  // Inside an object just opened: true with has=true and key set when a key follows
+  // (the reader then stands after the key, before the colon), has=false at '}' (not
+  // consumed). The key stays valid until the next read.
+  bool next_key(bool& first, bool& has, std::string_view& key);
+  // Consumes the ':' between a key and its value.
+  bool parse_colon();
+  // Consumes the '}' that next_key saw.
+  void end_map() { ++p_; }
+
+  // --- Failures -----------------------------------------------------------------------
+  // Each returns false so that callers can write `return r.fail_...(...)`.
+  bool fail_syntax_at(Syntax code, std::size_t offset);
+  bool fail_here(Syntax code) { return fail_syntax_at(code, offset()); }
+  bool fail_peek(Syntax code);
+  // A reading fault positioned at the bytes read so far.
+  bool fail_custom(std::string message);
+  // The value at the cursor is of the wrong kind: reads it (scalars are consumed, arrays
+  // and objects are not) and fails with "invalid type: {found}, expected {expected}".
+  bool fail_invalid_type(std::string_view expected);
+  bool fail_invalid_value(const Number& n, std::string_view expected);
+  bool fail_duplicate_field(std::string_view key);
+  bool fail_missing_field(std::string_view key) {
+    return fail_custom("missing field `" + std::string(key) + "`");
+  }
+  bool fail_invalid_length(std::size_t len, std::string_view expected) {
+    return fail_custom("invalid length " + std::to_string(len) + ", expected " + std::string(expected));
+  }
+
+  bool failed() const { return failed_; }
+  const std::string& message() const { return message_; }
+  // The message with " at line {L} column {C}".
+  std::string error_text() const;
+
+  // Reads one number token at the cursor (after '-' or a digit was peeked).
+  bool parse_number(Number& out);
+
+ private:
+  bool parse_string_view(std::string_view& out);  // after the opening quote, escapes decoded
+  bool parse_escape(std::string& out);
+  bool decode_hex_escape(std::uint16_t& out);
+  bool parse_ident(const char* rest);
+  bool ignore_str();
+  bool ignore_number();
+  bool parse_float(const char* start, Number& out, bool exponent_overflow);
+  template <class T>
+  bool read_integer(T& out, std::string_view expected);
+
+  const char* begin_;
+  const char* p_;
+  const char* end_;
+  int remaining_depth_ = 128;
+  bool failed_ = false;
+  std::size_t error_offset_ = 0;
+  std::string message_;
+  std::string scratch_;
+};
+
+}  // namespace varn::json

@@ -1,0 +1,242 @@
+#pragma once
+// Reading records from JSON text by one set of rules, shared by every file the
+// application reads (run files, config.json, update_prefs.json, local_storage.json).
+//
+// A record is read from an object (object form) or an array (array form):
+// - object form: keys are compared after unescaping, byte for byte; other keys are
+//   skipped with their value (any depth, never stored); a key of the record given twice
+//   fails with "duplicate field `k`" when the second key is met; a missing required
+//   field fails with "missing field `k`" at the closing brace, the first one in field
+//   order; absent fields keep the value they had (construct the record with defaults);
+// - array form: the values in field order; an array that ends early leaves the later
+//   fields alone unless a required one is missing ("invalid length n, expected
+//   {length_text}"); an over-long array fails with "trailing characters" (or "trailing
+//   comma" for a comma right before the closing bracket);
+// - anything else fails with "invalid type: {found}, expected {expected}".
+//
+// To make a type readable, specialise RecordTraits:
+//
+//   template <> struct RecordTraits<UpdatePrefs> {
+//     static constexpr std::string_view expected = "struct UpdatePrefs";
+//     static constexpr std::size_t required = 0;   // leading fields that must be present
+//     static constexpr std::string_view length_text = "";  // used only when required > 0
+//     static constexpr auto fields = std::make_tuple(
+//         field("dismissed_version", &UpdatePrefs::dismissed_version),
+//         field("close_behavior", &UpdatePrefs::close_behavior));
+//   };
+//
+// and read it with parse_document<UpdatePrefs>(text), or with read_value(reader, prefs)
+// inside a larger reader. Field types may be: std::string ("a string"), bool
+// ("a boolean"), std::uint64_t / std::uint32_t / std::int32_t / std::int64_t ("u64",
+// "u32", "i32", "i64"), std::vector<T> ("a sequence"), std::optional<T> (null or absent
+// gives none), json::Value (any JSON value, kept whole), std::map<std::string, T>
+// ("a map", the last value of a repeated key wins) and other records.
+// Arrays, objects, records and raw values may nest 127 levels deep.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "core/result.hpp"
+#include "json/reader.hpp"
+#include "json/value.hpp"
+
+namespace varn {
+
+template <class T, class M>
+struct Field {
+  std::string_view key;
+  M T::*member;
+};
+
+template <class T, class M>
+constexpr Field<T, M> field(std::string_view key, M T::*member) {
+  return {key, member};
+}
+
+template <class T>
+struct RecordTraits;
+
+template <class T>
+concept JsonRecord = requires { RecordTraits<T>::fields; };
+
+// --- Value readers -------------------------------------------------------------------
+inline bool read_value(json::Reader& r, std::string& out) { return r.read_string(out); }
+inline bool read_value(json::Reader& r, bool& out) { return r.read_bool(out); }
+inline bool read_value(json::Reader& r, std::uint64_t& out) { return r.read_u64(out); }
+inline bool read_value(json::Reader& r, std::uint32_t& out) { return r.read_u32(out); }
+inline bool read_value(json::Reader& r, std::int32_t& out) { return r.read_i32(out); }
+inline bool read_value(json::Reader& r, std::int64_t& out) { return r.read_i64(out); }
+inline bool read_value(json::Reader& r, json::Value& out) { return r.read_any(out); }
+template <class T>
+bool read_value(json::Reader& r, std::vector<T>& out);
+template <class T>
+bool read_value(json::Reader& r, std::optional<T>& out);
+template <class T>
+bool read_value(json::Reader& r, std::map<std::string, T>& out);
+template <JsonRecord T>
+bool read_value(json::Reader& r, T& out);
+
+template <class T>
+bool read_value(json::Reader& r, std::vector<T>& out) {
+  int c = r.skip_ws();
+  if (c != '[') {
+    if (c == json::Reader::kEnd) return r.fail_peek(json::Syntax::EofWhileParsingValue);
+    return r.fail_invalid_type("a sequence");
+  }
+  if (!r.enter()) return false;
+  r.advance();
+  bool first = true, has = false;
+  for (;;) {
+    if (!r.next_element(first, has)) return false;
+    if (!has) break;
+    if (!read_value(r, out.emplace_back())) return false;
+  }
+  r.advance();
+  r.leave();
+  return true;
+}
+
+template <class T>
+bool read_value(json::Reader& r, std::optional<T>& out) {
+  bool is_null = false;
+  if (!r.read_null_if_present(is_null)) return false;
+  if (is_null) {
+    out.reset();
+    return true;
+  }
+  return read_value(r, out.emplace());
+}
+
+template <class T>
+bool read_value(json::Reader& r, std::map<std::string, T>& out) {
+  int c = r.skip_ws();
+  if (c != '{') {
+    if (c == json::Reader::kEnd) return r.fail_peek(json::Syntax::EofWhileParsingValue);
+    return r.fail_invalid_type("a map");
+  }
+  if (!r.enter()) return false;
+  r.advance();
+  bool first = true, has = false;
+  std::string_view key;
+  for (;;) {
+    if (!r.next_key(first, has, key)) return false;
+    if (!has) break;
+    T& slot = out[std::string(key)];
+    slot = T{};
+    if (!r.parse_colon() || !read_value(r, slot)) return false;
+  }
+  r.advance();
+  r.leave();
+  return true;
+}
+
+namespace detail {
+
+template <class T>
+constexpr std::size_t field_count = std::tuple_size_v<std::decay_t<decltype(RecordTraits<T>::fields)>>;
+
+template <class T, std::size_t... I>
+constexpr auto field_keys(std::index_sequence<I...>) {
+  return std::array<std::string_view, sizeof...(I)>{std::get<I>(RecordTraits<T>::fields).key...};
+}
+
+template <class T>
+inline constexpr auto keys_of = field_keys<T>(std::make_index_sequence<field_count<T>>{});
+
+// Files list their keys in field order, so the field after the previous one is tried first.
+template <class T>
+inline int find_field(std::string_view key, std::size_t hint) {
+  constexpr auto& keys = keys_of<T>;
+  if (hint < keys.size() && keys[hint] == key) return static_cast<int>(hint);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (keys[i] == key) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+template <class T, std::size_t... I>
+inline bool read_field(json::Reader& r, T& out, std::size_t index, std::index_sequence<I...>) {
+  bool ok = false;
+  (void)((index == I ? (ok = read_value(r, out.*(std::get<I>(RecordTraits<T>::fields).member)), true) : false) ||
+         ...);
+  return ok;
+}
+
+}  // namespace detail
+
+template <JsonRecord T>
+bool read_value(json::Reader& r, T& out) {
+  using Traits = RecordTraits<T>;
+  constexpr std::size_t n = detail::field_count<T>;
+  static_assert(n <= 64 && Traits::required <= n);
+  constexpr auto all = std::make_index_sequence<n>{};
+  int c = r.skip_ws();
+  if (c == '{') {
+    if (!r.enter()) return false;
+    r.advance();
+    std::uint64_t seen = 0;
+    std::size_t hint = 0;
+    bool first = true, has = false;
+    std::string_view key;
+    for (;;) {
+      if (!r.next_key(first, has, key)) return false;
+      if (!has) break;
+      int index = detail::find_field<T>(key, hint);
+      if (index < 0) {
+        if (!r.parse_colon() || !r.skip_value()) return false;
+        continue;
+      }
+      const std::uint64_t bit = std::uint64_t{1} << index;
+      if ((seen & bit) != 0) return r.fail_duplicate_field(detail::keys_of<T>[static_cast<std::size_t>(index)]);
+      seen |= bit;
+      hint = static_cast<std::size_t>(index) + 1;
+      if (!r.parse_colon() || !detail::read_field(r, out, static_cast<std::size_t>(index), all)) return false;
+    }
+    r.end_map();
+    r.leave();
+    for (std::size_t i = 0; i < Traits::required; ++i) {
+      if ((seen & (std::uint64_t{1} << i)) == 0) return r.fail_missing_field(detail::keys_of<T>[i]);
+    }
+    return true;
+  }
+  if (c == '[') {
+    if (!r.enter()) return false;
+    r.advance();
+    bool first = true, has = false;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!r.next_element(first, has)) return false;
+      if (!has) {
+        if (i < Traits::required) {
+          r.advance();
+          return r.fail_invalid_length(i, Traits::length_text);
+        }
+        break;
+      }
+      if (!detail::read_field(r, out, i, all)) return false;
+    }
+    if (!r.end_seq()) return false;
+    r.leave();
+    return true;
+  }
+  if (c == json::Reader::kEnd) return r.fail_peek(json::Syntax::EofWhileParsingValue);
+  return r.fail_invalid_type(Traits::expected);
+}
+
+// The whole text as one T; only white space may follow it. The error is the message with
+// its " at line L column C" suffix.
+template <class T>
+Result<T> parse_document(std::string_view text) {
+  json::Reader r(text);
+  T out{};
+  if (!read_value(r, out) || !r.end()) return make_error(r.error_text());
+  return out;
+}
+
+}  // namespace varn
