@@ -72,7 +72,7 @@ Player with_deck(std::string character, std::vector<DeckCard> deck, std::vector<
 TEST(StatsCards, DeckCardsCountOncePerRunAndCarryCharacterTotals) {
   const auto s = test::stats_of_runs({
       run(W, {with_deck("C.A", {card("S"), card("S"), card("S"), card("S", 1), card("S", 0)})}),
-      run(W, {with_deck("C.A", {card("D")})}),
+      run(W, {with_deck("C.A", {card("D"), card("S")})}),
       run(L, {with_deck("C.A", {card("S")})}),
       run(A, {with_deck("C.A", {card("S"), card("X")})}),  // abandons: deck size only
       run(L, {}),                                          // no players: nothing
@@ -82,11 +82,11 @@ TEST(StatsCards, DeckCardsCountOncePerRunAndCarryCharacterTotals) {
     return std::tie(a.card_id, a.upgraded) < std::tie(b.card_id, b.upgraded);
   };
   EXPECT_EQ(sorted(s.deck_cards, by_id), (std::vector<DeckCardStat>{{"D", "C.A", false, 1, 0, 2, 1},
-                                                                     {"S", "C.A", false, 1, 1, 2, 1},
+                                                                     {"S", "C.A", false, 2, 1, 2, 1},
                                                                      {"S", "C.A", true, 1, 0, 2, 1}}));
   EXPECT_EQ(s.deck_cards.front().card_id, "S");
   EXPECT_FALSE(s.deck_cards.front().upgraded);
-  EXPECT_EQ(s.deck_sizes, (std::vector<DeckSizePoint>{{5, W}, {1, W}, {1, L}, {2, A}, {0, L}}));
+  EXPECT_EQ(s.deck_sizes, (std::vector<DeckSizePoint>{{5, W}, {2, W}, {1, L}, {2, A}, {0, L}}));
 }
 
 TEST(StatsCards, RelicsAndPotions) {

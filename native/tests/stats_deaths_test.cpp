@@ -88,8 +88,10 @@ TEST(StatsDamage, WhichPointsCount) {
                    point("ancient", {hurt(9)}, jaw()), point("monster", {hurt(9)}),  // no room
                    point("monster", {}, jaw())}}),                                    // no statistics
       // Counted, abandoned runs included; the type met most often wins; the first point keeps its monsters.
-      run(A, {}, {{point("elite", {hurt(10)}, {room("JAW", {"M.1"})}), point("monster", {hurt(4)}, {room("JAW", {"M.2"})})},
-                  {point("elite", {hurt(1)}, {room("JAW", {"M.3"})})}}),
+      // The three rooms name one encounter, ENCOUNTER.JAW, each in its own way.
+      run(A, {}, {{point("elite", {hurt(10)}, {room("JAW", {"M.1"})}),
+                   point("monster", {hurt(4)}, {room("ENCOUNTER.JAW", {"M.2"})})},
+                  {point("elite", {hurt(1)}, {room(std::nullopt, {"JAW", "M.3"})})}}),
   });
   EXPECT_EQ(s.damage_taken_by_encounter,
             (std::vector<EncounterDamageStat>{{"ENCOUNTER.JAW", "elite", 5.0, 15, 3, {"M.1"}}}));

@@ -1,12 +1,13 @@
 #include "stats/compute_stats.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "records/local_player.hpp"
@@ -16,6 +17,28 @@
 
 namespace varn {
 namespace {
+
+// Ids are short ASCII texts hashed hundreds of times per run: a word-at-a-time mix is much
+// cheaper than the general byte hash and spreads them as well.
+std::size_t hash_text(std::string_view text) {
+  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ text.size();
+  const char* p = text.data();
+  std::size_t n = text.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = (h ^ word) * 0xbf58476d1ce4e5b9ULL;
+    h ^= h >> 31;
+  }
+  std::uint64_t tail = 0;
+  for (std::size_t i = 0; i < n; ++i) tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  h = (h ^ tail) * 0x94d049bb133111ebULL;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+struct TextHash {
+  std::size_t operator()(std::string_view text) const { return hash_text(text); }
+};
 
 // Keys are views into the caller's runs and summaries, which outlive the call; texts are
 // copied only when the result lists are built.
@@ -28,7 +51,10 @@ struct TupleHash {
   }
   template <class V>
   static void mix(std::size_t& seed, const V& value) {
-    seed ^= std::hash<V>{}(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    std::size_t h;
+    if constexpr (std::is_same_v<V, std::string_view>) h = hash_text(value);
+    else h = std::hash<V>{}(value);
+    seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
   }
 };
 template <class V, class... K>
@@ -88,6 +114,7 @@ struct PickCounts {
 };
 struct DeckCounts {
   std::uint32_t in_wins = 0, in_losses = 0;
+  std::size_t last_run = 0;  // 1 + index of the run that counted this card last
 };
 struct RelicCounts {
   std::uint32_t count = 0, runs_with = 0, wins_with = 0;
@@ -102,6 +129,36 @@ bool upgraded(const Card& card) {
 }
 
 bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// Everything keyed by the run's character, found once per run.
+struct CharacterTables {
+  TupleMap<PickCounts, std::string_view, bool> picks;
+  TupleMap<DeckCounts, std::string_view, bool> deck;
+  std::unordered_map<std::string_view, RelicCounts, TextHash> relics;
+  std::uint32_t won = 0, lost = 0;  // runs with a local player
+};
+
+// An encounter name without building it: "ENCOUNTER." + rest when prefixed, else rest.
+struct EncounterKey {
+  bool prefixed = false;
+  std::string_view rest;
+  friend bool operator==(const EncounterKey&, const EncounterKey&) = default;
+};
+struct EncounterKeyHash {
+  std::size_t operator()(const EncounterKey& k) const { return hash_text(k.rest) ^ k.prefixed; }
+};
+
+std::optional<EncounterKey> encounter_key(const Room& room) {
+  constexpr std::string_view kEncounter = "ENCOUNTER.";
+  if (room.model_id && !room.model_id->empty()) {
+    const std::string_view id = *room.model_id;
+    if (starts_with(id, kEncounter)) return EncounterKey{true, id.substr(kEncounter.size())};
+    if (starts_with(id, "EVENT.")) return EncounterKey{false, id};
+    return EncounterKey{true, id};
+  }
+  if (room.monster_ids.empty()) return std::nullopt;
+  return EncounterKey{true, room.monster_ids.front()};
+}
 
 // Act index and result in one key; act indexes beyond 32 bits do not occur in a run file.
 std::uint64_t act_key(std::uint32_t act, RunResult result) {
@@ -136,7 +193,9 @@ class Fold {
     const Player* player = local_player(run, steam_id_);
     const std::string_view character = player ? std::string_view(player->character) : std::string_view();
 
-    if (player) add_deck_and_relics(*player, character, result);
+    CharacterTables& tables = by_run_character_[character];
+    ++run_count_;
+    if (player) add_deck_and_relics(*player, tables, result);
 
     std::uint32_t act_index = 0;
     for (const auto& act : run.map_point_history) {
@@ -146,7 +205,7 @@ class Fold {
       for (const auto& point : act) {
         const PlayerStats* stats = local_stats(point, steam_id_);
         if (!stats) continue;
-        if (point.map_point_type != "shop") add_card_choices(*stats, character);
+        if (point.map_point_type != "shop") add_card_choices(*stats, tables);
         add_damage(point, *stats);
         add_potions(*stats);
         ++points;
@@ -170,32 +229,30 @@ class Fold {
   StatsSummary finish(std::span<const RunSummary> summaries) &&;
 
  private:
-  void add_deck_and_relics(const Player& player, std::string_view character, RunResult result) {
+  void add_deck_and_relics(const Player& player, CharacterTables& tables, RunResult result) {
     out_.deck_sizes.push_back({static_cast<std::uint32_t>(player.deck.size()), result});
-    auto& totals = character_totals_[character];
     if (result != RunResult::Abandon) {
-      if (result == RunResult::Win) ++totals.in_wins;
-      else ++totals.in_losses;
-      seen_cards_.clear();
+      const bool win = result == RunResult::Win;
+      ++(win ? tables.won : tables.lost);
       for (const auto& card : player.deck) {
-        const bool up = upgraded(card);
-        if (!seen_cards_.insert({card.id, up}).second) continue;
-        auto& counts = deck_cards_[{card.id, character, up}];
-        if (result == RunResult::Win) ++counts.in_wins;
-        else ++counts.in_losses;
+        // Each distinct (id, upgraded) counts once per run, however many copies the deck holds.
+        auto& counts = tables.deck[{card.id, upgraded(card)}];
+        if (counts.last_run == run_count_) continue;
+        counts.last_run = run_count_;
+        ++(win ? counts.in_wins : counts.in_losses);
       }
     }
     for (const auto& relic : player.relics) {
-      auto& counts = relics_[{relic.id, character}];
+      auto& counts = tables.relics[relic.id];
       ++counts.count;
       ++counts.runs_with;
       if (result == RunResult::Win) ++counts.wins_with;
     }
   }
 
-  void add_card_choices(const PlayerStats& stats, std::string_view character) {
+  static void add_card_choices(const PlayerStats& stats, CharacterTables& tables) {
     for (const auto& choice : stats.card_choices) {
-      auto& counts = card_picks_[{choice.card.id, character, upgraded(choice.card)}];
+      auto& counts = tables.picks[{choice.card.id, upgraded(choice.card)}];
       ++counts.offered;
       if (choice.was_picked) ++counts.picked;
     }
@@ -204,20 +261,11 @@ class Fold {
   void add_damage(const MapPoint& point, const PlayerStats& stats) {
     if (stats.damage_taken <= 0 || point.map_point_type == "ancient" || point.rooms.empty()) return;
     const Room& room = point.rooms.front();
-    name_.clear();
-    if (room.model_id && !room.model_id->empty()) {
-      const std::string& id = *room.model_id;
-      if (!starts_with(id, "ENCOUNTER.") && !starts_with(id, "EVENT.")) name_ = "ENCOUNTER.";
-      name_ += id;
-    } else if (!room.monster_ids.empty()) {
-      name_ = "ENCOUNTER.";
-      name_ += room.monster_ids.front();
-    } else {
-      return;
-    }
-    auto it = encounters_.find(name_);
+    const auto key = encounter_key(room);
+    if (!key) return;
+    auto it = encounters_.find(*key);
     if (it == encounters_.end()) {
-      it = encounters_.emplace(name_, EncounterEntry{}).first;
+      it = encounters_.emplace(*key, EncounterEntry{}).first;
       it->second.monster_ids = &room.monster_ids;
     }
     auto& entry = it->second;
@@ -237,25 +285,21 @@ class Fold {
 
   std::optional<std::uint64_t> steam_id_;
   StatsSummary out_;
-  std::string name_;  // scratch for encounter names
+  std::size_t run_count_ = 0;
 
   ResultCounts totals_;
   std::uint64_t run_time_sum_ = 0;
   std::int32_t max_ascension_ = 0;
-  std::unordered_map<std::string_view, ResultCounts> by_character_;
+  std::unordered_map<std::string_view, ResultCounts, TextHash> by_character_;
   std::unordered_map<std::int32_t, WinCounts> by_ascension_;
   TupleMap<WinCounts, std::string_view, std::int32_t> by_character_ascension_;
   std::unordered_map<std::int64_t, ResultCounts> by_day_;
   TupleMap<std::uint32_t, std::string_view, std::string_view, std::string_view, std::string_view> killers_;
   TupleMap<std::uint32_t, std::string_view, std::string_view> act_deaths_;
 
-  TupleMap<PickCounts, std::string_view, std::string_view, bool> card_picks_;
-  std::unordered_map<std::string_view, DeckCounts> character_totals_;  // runs won and lost
-  TupleMap<DeckCounts, std::string_view, std::string_view, bool> deck_cards_;
-  std::unordered_set<std::tuple<std::string_view, bool>, TupleHash> seen_cards_;
-  TupleMap<RelicCounts, std::string_view, std::string_view> relics_;
-  std::unordered_map<std::string_view, PotionCounts> potions_;
-  std::unordered_map<std::string, EncounterEntry> encounters_;
+  std::unordered_map<std::string_view, CharacterTables, TextHash> by_run_character_;
+  std::unordered_map<std::string_view, PotionCounts, TextHash> potions_;
+  std::unordered_map<EncounterKey, EncounterEntry, EncounterKeyHash> encounters_;
   std::unordered_map<std::uint64_t, ActHpEntry> act_hp_;
   std::unordered_map<std::uint64_t, ActGoldEntry> act_gold_;
 };
@@ -342,7 +386,7 @@ StatsSummary Fold::finish(std::span<const RunSummary> summaries) && {
     s.deaths_by_act.push_back({std::string(std::get<0>(key)), std::string(std::get<1>(key)), count});
   sort_deaths_by_act(s.deaths_by_act);
 
-  for (const auto& [name, e] : encounters_) {
+  for (const auto& [key, e] : encounters_) {
     std::string_view type;
     std::uint32_t best = 0;
     for (const auto& [t, count] : e.type_counts) {
@@ -352,7 +396,9 @@ StatsSummary Fold::finish(std::span<const RunSummary> summaries) && {
       }
     }
     const auto total = static_cast<std::int64_t>(e.total);
-    s.damage_taken_by_encounter.push_back({name, std::string(type),
+    std::string name = key.prefixed ? "ENCOUNTER." : "";
+    name += key.rest;
+    s.damage_taken_by_encounter.push_back({std::move(name), std::string(type),
                                            e.count == 0 ? 0.0 : static_cast<double>(total) / e.count, total,
                                            e.count, *e.monster_ids});
   }
@@ -370,20 +416,20 @@ StatsSummary Fold::finish(std::span<const RunSummary> summaries) && {
   }
   sort_gold_by_act(s.gold_by_act);
 
-  for (const auto& [key, c] : card_picks_) {
-    const auto& [id, character, up] = key;
-    s.card_picks.push_back({std::string(id), std::string(character), up, c.offered, c.picked, percentage(c.picked, c.offered)});
+  for (const auto& [character_view, t] : by_run_character_) {
+    const std::string character(character_view);
+    for (const auto& [key, c] : t.picks) {
+      const auto& [id, up] = key;
+      s.card_picks.push_back({std::string(id), character, up, c.offered, c.picked, percentage(c.picked, c.offered)});
+    }
+    for (const auto& [key, c] : t.deck) {
+      const auto& [id, up] = key;
+      s.deck_cards.push_back({std::string(id), character, up, c.in_wins, c.in_losses, t.won, t.lost});
+    }
+    for (const auto& [id, c] : t.relics) s.relic_stats.push_back({std::string(id), character, c.count, c.runs_with, c.wins_with});
   }
   sort_card_picks(s.card_picks);
-  for (const auto& [key, c] : deck_cards_) {
-    const auto& [id, character, up] = key;
-    const auto totals = character_totals_.find(character);
-    const DeckCounts t = totals == character_totals_.end() ? DeckCounts{} : totals->second;
-    s.deck_cards.push_back({std::string(id), std::string(character), up, c.in_wins, c.in_losses, t.in_wins, t.in_losses});
-  }
   sort_deck_cards(s.deck_cards);
-  for (const auto& [key, c] : relics_)
-    s.relic_stats.push_back({std::string(std::get<0>(key)), std::string(std::get<1>(key)), c.count, c.runs_with, c.wins_with});
   sort_relic_stats(s.relic_stats);
   for (const auto& [id, c] : potions_) s.potion_stats.push_back({std::string(id), c.obtained, c.used});
   sort_potion_stats(s.potion_stats);
