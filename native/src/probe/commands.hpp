@@ -4,5 +4,6 @@
 namespace varn::probe {
 
 int run_read(int argc, char** argv);  // read FILE
+int run_versions(int argc, char** argv);  // versions VERSION...
 
 }  // namespace varn::probe

@@ -13,6 +13,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"read", varn::probe::run_read},
+    {"versions", varn::probe::run_versions},
 };
 
 }  // namespace
