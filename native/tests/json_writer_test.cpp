@@ -1,5 +1,7 @@
 #include "json/writer.hpp"
 
+#include "json/parse.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -103,6 +105,32 @@ TEST(WriteValue, UnsortedObjectWithRepeatedKeyKeepsTheLast) {
   const Value v = Object{{"b", Value(std::uint64_t{1})}, {"a", Value(std::uint64_t{2})},
                          {"a", Value(std::uint64_t{3})}};
   EXPECT_EQ(write_value(v), R"({"a":3,"b":1})");
+}
+
+TEST(WriteValue, ReadDocumentsWrittenBackCompactAndSorted) {
+  struct Case {
+    const char* in;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"2.50", "2.5"},
+      {"7", "7"},
+      {"1e2", "100.0"},
+      {"-0", "-0.0"},
+      {"-7", "-7"},
+      {"18446744073709551615", "18446744073709551615"},
+      {"[1, 2.0e-7, \"a\\u0001\\/\"]", R"([1,2e-7,"a\u0001/"])"},
+      {"{\n  \"b\": {\"y\": null, \"x\": [true]},\n  \"a\": 1,\n  \"a\": 3\n}",
+       R"({"a":3,"b":{"x":[true],"y":null}})"},
+  };
+  for (const Case& c : cases) {
+    const Result<Value> v = parse_value(c.in);
+    ASSERT_TRUE(v.ok()) << c.in;
+    EXPECT_EQ(write_value(*v), c.want) << c.in;
+    const Result<Value> again = parse_value(write_value(*v));
+    ASSERT_TRUE(again.ok()) << c.in;
+    EXPECT_EQ(*again, *v) << c.in;  // the written text reads back as the same value
+  }
 }
 
 TEST(ObjectWriter, SeparatesMembers) {

@@ -14,6 +14,8 @@ struct Command {
 constexpr Command kCommands[] = {
     {"read", varn::probe::run_read},
     {"versions", varn::probe::run_versions},
+    {"summary", varn::probe::run_summary},
+    {"detail", varn::probe::run_detail},
 };
 
 }  // namespace
