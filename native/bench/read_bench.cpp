@@ -1,0 +1,157 @@
+// Run-file reading throughput next to simdjson's DOM parser and nlohmann-json on the same
+// generated corpus. The in-memory group parses bytes already in memory (no file I/O for any
+// of the three); the file group reads each file from disk and parses it, for all three.
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "corpus.hpp"
+#include "rates.hpp"
+#include "records/read_run_file.hpp"
+
+namespace {
+
+using varn::bench::CorpusFile;
+
+struct Corpus {
+  std::vector<CorpusFile> files;
+  std::vector<simdjson::padded_string> padded;  // simdjson's input form, made up front
+  std::uint64_t bytes = 0;
+};
+
+const Corpus& corpus() {
+  static const Corpus c = [] {
+    Corpus out;
+    auto root = varn::bench::generated_corpus(
+        "read-300", "--count 300 --seed 42 --multiplayer-share 0.1");
+    out.files = varn::bench::load_corpus(root);
+    for (const auto& f : out.files) out.padded.emplace_back(f.bytes);
+    out.bytes = varn::bench::total_bytes(out.files);
+    return out;
+  }();
+  return c;
+}
+
+void finish(benchmark::State& state, std::size_t failures) {
+  if (failures) state.SkipWithError("a corpus file failed to parse");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus().bytes));
+  state.counters["files/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * corpus().files.size()), benchmark::Counter::kIsRate);
+}
+
+void memory_varn(benchmark::State& state) {
+  std::size_t failures = 0;
+  for (auto _ : state) {
+    for (const auto& f : corpus().files) {
+      auto run = varn::parse_run_file(f.bytes);
+      if (!run.ok()) ++failures;
+      benchmark::DoNotOptimize(run);
+    }
+  }
+  finish(state, failures);
+}
+
+void memory_simdjson(benchmark::State& state) {
+  simdjson::dom::parser parser;
+  std::size_t failures = 0;
+  for (auto _ : state) {
+    for (const auto& p : corpus().padded) {
+      auto doc = parser.parse(p);
+      if (doc.error()) ++failures;
+      benchmark::DoNotOptimize(doc);
+    }
+  }
+  finish(state, failures);
+}
+
+void memory_nlohmann(benchmark::State& state) {
+  std::size_t failures = 0;
+  for (auto _ : state) {
+    for (const auto& f : corpus().files) {
+      auto doc = nlohmann::json::parse(f.bytes.data(), f.bytes.data() + f.bytes.size(), nullptr,
+                                       false);
+      if (doc.is_discarded()) ++failures;
+      benchmark::DoNotOptimize(doc);
+    }
+  }
+  finish(state, failures);
+}
+
+void file_varn(benchmark::State& state) {
+  std::size_t failures = 0;
+  for (auto _ : state) {
+    for (const auto& f : corpus().files) {
+      auto run = varn::read_run_file(f.path.string());
+      if (!run.ok()) ++failures;
+      benchmark::DoNotOptimize(run);
+    }
+  }
+  finish(state, failures);
+}
+
+void file_simdjson(benchmark::State& state) {
+  simdjson::dom::parser parser;
+  std::size_t failures = 0;
+  for (auto _ : state) {
+    for (const auto& f : corpus().files) {
+      auto doc = parser.load(f.path.string());
+      if (doc.error()) ++failures;
+      benchmark::DoNotOptimize(doc);
+    }
+  }
+  finish(state, failures);
+}
+
+void file_nlohmann(benchmark::State& state) {
+  std::size_t failures = 0;
+  for (auto _ : state) {
+    for (const auto& f : corpus().files) {
+      std::string bytes = varn::bench::read_bytes(f.path);
+      auto doc = nlohmann::json::parse(bytes, nullptr, false);
+      if (doc.is_discarded()) ++failures;
+      benchmark::DoNotOptimize(doc);
+    }
+  }
+  finish(state, failures);
+}
+
+BENCHMARK(memory_varn)->Name("memory/varn_parse_run_file")->Unit(benchmark::kMillisecond);
+BENCHMARK(memory_simdjson)->Name("memory/simdjson_dom_parse")->Unit(benchmark::kMillisecond);
+BENCHMARK(memory_nlohmann)->Name("memory/nlohmann_json_parse")->Unit(benchmark::kMillisecond);
+BENCHMARK(file_varn)->Name("file/varn_read_run_file")->Unit(benchmark::kMillisecond);
+BENCHMARK(file_simdjson)->Name("file/simdjson_dom_load")->Unit(benchmark::kMillisecond);
+BENCHMARK(file_nlohmann)->Name("file/nlohmann_read_and_parse")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto& c = corpus();
+  std::printf("corpus: %zu files, %.1f MB (mean %.1f KB)\n", c.files.size(),
+              static_cast<double>(c.bytes) / 1e6,
+              static_cast<double>(c.bytes) / 1e3 / static_cast<double>(c.files.size()));
+  varn::bench::KeepingReporter reporter;
+  if (int rc = varn::bench::run_with(reporter, argc, argv)) return rc;
+
+  auto mbps = [&](const char* name) { return reporter.get(name, "bytes_per_second") / 1e6; };
+  std::printf("\nthroughput (MB/s):\n");
+  for (const char* name : {"memory/varn_parse_run_file", "memory/simdjson_dom_parse",
+                           "memory/nlohmann_json_parse", "file/varn_read_run_file",
+                           "file/simdjson_dom_load", "file/nlohmann_read_and_parse"}) {
+    std::printf("  %-32s %10.1f\n", name, mbps(name));
+  }
+  std::printf("ratios:\n");
+  varn::bench::print_ratio("  in memory: varn / simdjson", mbps("memory/varn"),
+                           mbps("memory/simdjson"), ">= 0.33x");
+  varn::bench::print_ratio("  in memory: varn / nlohmann", mbps("memory/varn"),
+                           mbps("memory/nlohmann"), ">= 5x");
+  varn::bench::print_ratio("  with file I/O: varn / simdjson", mbps("file/varn"),
+                           mbps("file/simdjson"), ">= 0.33x");
+  varn::bench::print_ratio("  with file I/O: varn / nlohmann", mbps("file/varn"),
+                           mbps("file/nlohmann"), ">= 5x");
+  return 0;
+}
