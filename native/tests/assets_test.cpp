@@ -4,10 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -15,9 +12,13 @@
 
 #include "manifest/pack.hpp"
 #include "manifest/siphash.hpp"
+#include "manifest_support.hpp"
 
 namespace fs = std::filesystem;
 using namespace varn::manifest;
+
+using varn::test::read_file;
+using varn::test::run;
 
 namespace {
 
@@ -25,22 +26,6 @@ namespace {
 fs::path packed_folder() {
   const fs::path dist = fs::path(VARN_SOURCE_ROOT) / "dist";
   return fs::is_directory(dist) ? dist : fs::path(VARN_SOURCE_ROOT) / "native" / "assets-placeholder";
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string run(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-  pclose(pipe);
-  return out;
 }
 
 std::string lower(std::string s) {
@@ -142,12 +127,19 @@ TEST(EmbeddedAssets, ScriptHashesAreWhatOpensslPrints) {
     if (item.is_regular_file() && key.ends_with(".js")) scripts.emplace_back(lower(key) + '\0' + key, item.path());
   }
   std::sort(scripts.begin(), scripts.end());
-  std::vector<std::string> expected;
+  // One shell for all files; each digest ends in a line of its own.
+  std::string command;
   for (const auto& [key, path] : scripts) {
-    std::string digest = run("openssl dgst -sha256 -binary '" + path.string() + "' | base64 -w0");
+    command += "openssl dgst -sha256 -binary '" + path.string() + "' | base64 -w0; echo;";
+  }
+  std::vector<std::string> expected;
+  std::string digests = scripts.empty() ? "" : run(command);
+  for (std::size_t start = 0, end; (end = digests.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string digest = digests.substr(start, end - start);
     ASSERT_EQ(digest.size(), 44u) << "openssl gave " << digest;
     expected.push_back("'sha256-" + digest + "'");
   }
+  ASSERT_EQ(expected.size(), scripts.size());
   std::vector<std::string> actual;
   for (const ScriptHash& h : embedded_assets().script_hashes) {
     EXPECT_EQ(h.kind, ScriptHashKind::Script);

@@ -22,7 +22,7 @@ target_link_libraries(varn-pack PRIVATE PkgConfig::VARN_BROTLI OpenSSL::Crypto)
 # added or removed, re-runs the configuration, which rewrites the file list below.
 file(GLOB _dist_probe CONFIGURE_DEPENDS LIST_DIRECTORIES true ${VARN_ROOT}/dis[t])
 if(IS_DIRECTORY ${VARN_ROOT}/dist)
-  set(VARN_WEB_DIR ${VARN_ROOT}/dist)
+  get_filename_component(VARN_WEB_DIR ${VARN_ROOT}/dist ABSOLUTE)
 else()
   set(VARN_WEB_DIR ${CMAKE_CURRENT_SOURCE_DIR}/assets-placeholder)
 endif()

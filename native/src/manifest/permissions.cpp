@@ -141,7 +141,7 @@ Result<void> check_opener_url(const PermissionTable& table, std::string_view url
 }
 
 const std::string_view kDialogPageScript = R"js((function () {
-  const invoke = (cmd, args) => window.webkit.messageHandlers.varn.postMessage({ cmd, args });
+  const invoke = (cmd, args) => window.__VARN__.invoke(cmd, args);
   window.alert = function (message) {
     invoke('plugin:dialog|message', { message: message === undefined ? '' : String(message) })
       .catch(() => {});
@@ -153,7 +153,7 @@ const std::string_view kDialogPageScript = R"js((function () {
 )js";
 
 const std::string_view kOpenerPageScript = R"js((function () {
-  const invoke = (cmd, args) => window.webkit.messageHandlers.varn.postMessage({ cmd, args });
+  const invoke = (cmd, args) => window.__VARN__.invoke(cmd, args);
   const schemes = ['http:', 'https:', 'mailto:', 'tel:'];
   // Bubbling phase on the window: every page handler has run, so a cancelled click shows.
   window.addEventListener('click', (event) => {

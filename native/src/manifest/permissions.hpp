@@ -64,10 +64,8 @@ inline Result<void> check_opener_url(std::string_view url) {
 // "*" matches any run of characters, everything else itself.
 bool glob_match(std::string_view pattern, std::string_view text) noexcept;
 
-// Scripts the shell injects into every page of the window. Both call the bridge by
-// posting {cmd, args} to the script message handler named kBridgeHandlerName, whose
-// reply settles the returned promise.
-inline constexpr std::string_view kBridgeHandlerName = "varn";
+// Scripts the shell injects into every page of the window, after its bridge script:
+// both call the bridge through window.__VARN__.invoke(name, args), a promise of the answer.
 // alert(message): a native message box through "plugin:dialog|message" {message},
 // returning at once. confirm(message): a promise of the answer of
 // "plugin:dialog|confirm" {message}.
