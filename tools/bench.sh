@@ -14,5 +14,5 @@ cmake --build build-bench -j "$jobs" --target "${benches[@]}"
 for b in "${benches[@]}"; do
   echo
   echo "=== $b"
-  build-bench/bin/"$b" --benchmark_color=false "$@"
+  build-bench/bin/"$b" "$@"
 done

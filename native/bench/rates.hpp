@@ -12,6 +12,7 @@ namespace varn::bench {
 
 class KeepingReporter : public benchmark::ConsoleReporter {
  public:
+  KeepingReporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the figures go to logs
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& run : runs) {
