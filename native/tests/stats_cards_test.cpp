@@ -7,13 +7,7 @@
 namespace varn {
 namespace {
 
-using test::player;
-using test::point;
-using test::run;
-using test::stats;
-constexpr auto W = RunResult::Win;
-constexpr auto L = RunResult::Loss;
-constexpr auto A = RunResult::Abandon;
+using namespace test;
 
 CardChoice offer(std::string id, bool picked, std::optional<std::uint32_t> level = std::nullopt) {
   CardChoice c;

@@ -5,13 +5,7 @@
 namespace varn {
 namespace {
 
-using test::point;
-using test::room;
-using test::run;
-using test::stats;
-constexpr auto W = RunResult::Win;
-constexpr auto L = RunResult::Loss;
-constexpr auto A = RunResult::Abandon;
+using namespace test;
 
 RunSummary death(RunResult result, std::string character, std::string killed_by, std::string type, std::string act,
                  std::int32_t max_hp) {

@@ -12,6 +12,10 @@
 
 namespace varn::test {
 
+constexpr auto W = RunResult::Win;
+constexpr auto L = RunResult::Loss;
+constexpr auto A = RunResult::Abandon;
+
 inline RunSummary summary(std::uint64_t timestamp, std::string character, RunResult result,
                           std::int32_t ascension = 0) {
   RunSummary s;

@@ -6,10 +6,7 @@
 namespace varn {
 namespace {
 
-using test::summary;
-constexpr auto W = RunResult::Win;
-constexpr auto L = RunResult::Loss;
-constexpr auto A = RunResult::Abandon;
+using namespace test;
 
 TEST(StatsTotals, NoRunsGiveAnEmptySummary) {
   EXPECT_EQ(compute_stats({}, {}, "123"), StatsSummary{});
