@@ -111,7 +111,10 @@ bool read_value(json::Reader& r, std::optional<T>& out) {
     out.reset();
     return true;
   }
-  return read_value(r, out.emplace());
+  T value{};
+  if (!read_value(r, value)) return false;
+  out.emplace(std::move(value));
+  return true;
 }
 
 template <class T>
