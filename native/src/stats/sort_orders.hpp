@@ -31,7 +31,9 @@ void sort_runs_newest_first(std::span<const RunSummary*> runs);
 void sort_paths(std::span<std::filesystem::path> paths);
 void sort_names(std::span<std::string> names);
 
-// Newest version first; versions with equal part lists keep their order.
+// Newest version first; versions with equal part lists keep their order. The filter options
+// gather characters, acts and versions in a std::set<std::string> (already byte order) and
+// ascensions in a std::set<std::int32_t>; only the version list is sorted again, with this.
 void sort_versions_newest_first(std::span<std::string> versions);
 
 // Statistics lists.
