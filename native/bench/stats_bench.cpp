@@ -117,6 +117,34 @@ void BM_ComputeStats(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeStats)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// Reference: touch the same data without grouping anything (the floor set by memory traffic).
+void BM_WalkRunsReference(benchmark::State& state) {
+  const Corpus& c = corpus(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::uint64_t sum = 0;
+    for (const auto& summary : c.summaries) sum += summary.run_time + summary.character.size();
+    for (const auto& [id, run] : c.runs) {
+      for (const auto& player : run->players) {
+        for (const auto& card : player.deck) sum += card.id.size();
+        for (const auto& relic : player.relics) sum += relic.id.size();
+      }
+      for (const auto& act : run->map_point_history) {
+        for (const auto& point : act) {
+          sum += point.map_point_type.size() + point.rooms.size();
+          for (const auto& stats : point.player_stats) {
+            sum += static_cast<std::uint64_t>(stats.current_hp + stats.damage_taken + stats.gold_gained);
+            for (const auto& choice : stats.card_choices) sum += choice.card.id.size();
+            sum += stats.potion_choices.size() + stats.potion_used.size();
+          }
+        }
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WalkRunsReference)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace varn
 
