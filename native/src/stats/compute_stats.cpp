@@ -160,6 +160,13 @@ std::optional<EncounterKey> encounter_key(const Room& room) {
   return EncounterKey{true, room.monster_ids.front()};
 }
 
+// part / whole * 100, division first (1 / 3 * 100 is 33.33333333333333, not 100 / 3's
+// 33.333333333333336); 0 for a zero whole.
+double percentage(std::uint32_t part, std::uint32_t whole) {
+  if (whole == 0) return 0;
+  return static_cast<double>(part) / static_cast<double>(whole) * 100;
+}
+
 // Act index and result in one key; act indexes beyond 32 bits do not occur in a run file.
 std::uint64_t act_key(std::uint32_t act, RunResult result) {
   return (static_cast<std::uint64_t>(act) << 8) | static_cast<std::uint8_t>(result);
@@ -438,11 +445,6 @@ StatsSummary Fold::finish(std::span<const RunSummary> summaries) && {
 }
 
 }  // namespace
-
-double percentage(std::uint32_t part, std::uint32_t whole) {
-  if (whole == 0) return 0;
-  return static_cast<double>(part) / static_cast<double>(whole) * 100;
-}
 
 StatsSummary compute_stats(std::span<const SharedRun> runs, std::span<const RunSummary> summaries,
                            std::string_view steam_id) {

@@ -24,7 +24,4 @@ using SharedRun = std::pair<std::uint64_t, std::shared_ptr<const RunFile>>;
 StatsSummary compute_stats(std::span<const SharedRun> runs, std::span<const RunSummary> summaries,
                            std::string_view steam_id);
 
-// part / whole * 100, division first; 0 for a zero whole.
-double percentage(std::uint32_t part, std::uint32_t whole);
-
 }  // namespace varn
