@@ -91,57 +91,38 @@ const Corpus& corpus() {
   return c;
 }
 
-void BM_WriteRawDocuments(benchmark::State& state) {
-  const Corpus& c = corpus();
+// Writes every item once per iteration; reports the bytes written.
+template <class Items, class Write>
+void write_each(benchmark::State& state, const Items& items, Write write) {
   std::size_t bytes = 0;
   for (auto _ : state) {
-    for (const json::Value& doc : c.documents) {
-      const std::string text = json::write_value(doc);
+    for (const auto& item : items) {
+      const std::string text = write(item);
       bytes += text.size();
       benchmark::DoNotOptimize(text.data());
     }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+void BM_WriteRawDocuments(benchmark::State& state) {
+  write_each(state, corpus().documents, [](const json::Value& v) { return json::write_value(v); });
 }
 BENCHMARK(BM_WriteRawDocuments)->Unit(benchmark::kMillisecond);
 
 void BM_NlohmannDumpRawDocuments(benchmark::State& state) {
-  const Corpus& c = corpus();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    for (const nlohmann::json& doc : c.nlohmann_documents) {
-      const std::string text = doc.dump();
-      bytes += text.size();
-      benchmark::DoNotOptimize(text.data());
-    }
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  write_each(state, corpus().nlohmann_documents, [](const nlohmann::json& v) { return v.dump(); });
 }
 BENCHMARK(BM_NlohmannDumpRawDocuments)->Unit(benchmark::kMillisecond);
 
 void BM_WriteRunDetails(benchmark::State& state) {
-  const Corpus& c = corpus();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    for (const RunDetail& d : c.details) {
-      const std::string text = to_json(d);
-      bytes += text.size();
-      benchmark::DoNotOptimize(text.data());
-    }
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  write_each(state, corpus().details, [](const RunDetail& d) { return to_json(d); });
 }
 BENCHMARK(BM_WriteRunDetails)->Unit(benchmark::kMillisecond);
 
 void BM_WriteSummaryList(benchmark::State& state) {
-  const Corpus& c = corpus();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    const std::string text = to_json(c.summaries);
-    bytes += text.size();
-    benchmark::DoNotOptimize(text.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  const std::vector<std::vector<RunSummary>> one_list = {corpus().summaries};
+  write_each(state, one_list, [](const std::vector<RunSummary>& list) { return to_json(list); });
 }
 BENCHMARK(BM_WriteSummaryList)->Unit(benchmark::kMicrosecond);
 
