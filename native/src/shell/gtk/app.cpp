@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "manifest/app_context.hpp"
 #include "shell/gtk/host.hpp"
 #include "shell/gtk/run.hpp"
 
@@ -23,15 +24,22 @@ GThread* g_main_thread = nullptr;
 bool on_main_thread() { return g_thread_self() == g_main_thread; }
 
 // Hands a closure to the main loop; used by every entry point that other threads call.
-void post_to_main(std::function<void()> fn) {
+void post_to_main(std::function<void()> fn, int priority = G_PRIORITY_DEFAULT) {
   auto* heap = new std::function<void()>(std::move(fn));
   g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
+      nullptr, priority,
       [](gpointer data) -> gboolean {
         (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;
       },
       heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+void spin_main_loop(int ms) {
+  const gint64 until = g_get_monotonic_time() + ms * 1000;
+  while (g_get_monotonic_time() < until) {
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(5 * 1000);
+  }
 }
 
 // The normal exit steps: window state saved, the command layer's threads stopped, the
@@ -41,9 +49,13 @@ void finish(int code, bool restart) {
   g_app.exiting = true;
   save_window_state();
   host_shutdown();
+  // Let the last replies reach the page and the web view's teardown reach the other
+  // processes before the process ends.
+  spin_main_loop(200);
   if (g_app.window) gtk_widget_destroy(g_app.window);
   g_app.window = nullptr;
   g_app.view = nullptr;
+  spin_main_loop(200);
   if (restart) {
     std::vector<char*> argv;
     argv.push_back(g_app.exe_path.data());
@@ -63,7 +75,7 @@ void finish(int code, bool restart) {
 
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer) {
   // true keeps the window open: the close was handed to the web interface.
-  return host_window_close_requested() ? TRUE : FALSE;
+  return host_window_close_requested(kWindowLabel) ? TRUE : FALSE;
 }
 
 void on_destroy(GtkWidget*, gpointer) {
@@ -76,23 +88,11 @@ void on_destroy(GtkWidget*, gpointer) {
 }
 
 GdkPixbuf* window_icon() {
-  // The default window icon: 32x32 RGBA of our own drawing (a rounded plate with a "V").
-  static guchar pixels[32 * 32 * 4];
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
-      guchar* p = pixels + (y * 32 + x) * 4;
-      int dx = x < 6 ? 6 - x : (x > 25 ? x - 25 : 0);
-      int dy = y < 6 ? 6 - y : (y > 25 ? y - 25 : 0);
-      bool inside = dx * dx + dy * dy <= 36;
-      int cx = x - 16;
-      bool stroke = y >= 8 && y <= 24 && std::abs(std::abs(cx) * 2 - (24 - y)) <= 2;
-      p[0] = stroke ? 0xf5 : 0x2b;
-      p[1] = stroke ? 0xc2 : 0x1d;
-      p[2] = stroke ? 0x4c : 0x3a;
-      p[3] = inside ? 0xff : 0x00;
-    }
-  }
-  return gdk_pixbuf_new_from_data(pixels, GDK_COLORSPACE_RGB, TRUE, 8, 32, 32, 32 * 4, nullptr, nullptr);
+  const std::string_view rgba = host_context().default_window_icon;
+  const int size = manifest::kWindowIconSize;
+  if (rgba.size() != static_cast<size_t>(size * size * 4)) return nullptr;
+  return gdk_pixbuf_new_from_data(reinterpret_cast<const guchar*>(rgba.data()), GDK_COLORSPACE_RGB, TRUE, 8, size,
+                                  size, size * 4, nullptr, nullptr);
 }
 
 #ifdef VARN_TEST_BUILD
@@ -100,7 +100,7 @@ WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer) { r
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
   WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, kProductName);
+  webkit_application_info_set_name(info, host_context().config.product_name.c_str());
   webkit_application_info_set_version(info, 0, 63, 0);
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
@@ -143,14 +143,20 @@ void create_main_window() {
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
 
+  const manifest::WindowConfig& config = host_context().config.windows.front();
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   g_app.window = window;
-  gtk_window_set_title(GTK_WINDOW(window), kProductName);
-  gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
-  gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
-  GdkPixbuf* icon = window_icon();
-  gtk_window_set_icon(GTK_WINDOW(window), icon);
-  g_object_unref(icon);
+  gtk_window_set_title(GTK_WINDOW(window), config.title.c_str());
+  gtk_window_set_decorated(GTK_WINDOW(window), config.decorations);
+  gtk_window_set_resizable(GTK_WINDOW(window), config.resizable);
+  if (GdkPixbuf* icon = window_icon()) {
+    gtk_window_set_icon(GTK_WINDOW(window), icon);
+    g_object_unref(icon);
+  }
+  if (!g_app.state_loaded) {
+    g_app.state.width = static_cast<int>(config.width);
+    g_app.state.height = static_cast<int>(config.height);
+  }
   const WindowState& st = g_app.state;
   gtk_window_set_default_size(GTK_WINDOW(window), st.width, st.height);
   if (st.has_position) gtk_window_move(GTK_WINDOW(window), st.x, st.y);
@@ -162,7 +168,14 @@ void create_main_window() {
   install_window_edges(window, g_app.view);
   track_window_state(window);
 
-  webkit_web_view_load_uri(g_app.view, (std::string(kOrigin) + "/index.html").c_str());
+  g_signal_connect(g_app.view, "load-failed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* e, gpointer) -> gboolean {
+    g_printerr("[varn] loading %s failed: %s\n", uri, e->message);
+    return FALSE;
+  }), nullptr);
+  g_signal_connect(g_app.view, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
+    g_printerr("[varn] the web view's process ended (%d)\n", static_cast<int>(reason));
+  }), nullptr);
+  webkit_web_view_load_uri(g_app.view, (std::string(kOrigin) + "/" + config.url).c_str());
   // A window saved while hidden in the tray still opens visible.
   gtk_widget_show_all(window);
   gtk_window_present(GTK_WINDOW(window));
@@ -235,15 +248,17 @@ void emit_event(std::string_view name, std::string payload_json) {
 }
 
 void request_exit(int code) {
-  // Posted, so the command that asked has answered before the exit runs.
+  // Posted below the replies' priority, so the command that asked has answered first.
   post_to_main([code] {
-    if (host_exit_requested(code)) finish(code, false);
-  });
+    if (host_exit_allowed(false)) finish(code, false);
+  }, G_PRIORITY_DEFAULT_IDLE);
 }
 
 void request_restart() {
   // A restart always goes through, whatever the exit rule says.
-  post_to_main([] { finish(0, true); });
+  post_to_main([] {
+    if (host_exit_allowed(true)) finish(0, true);
+  }, G_PRIORITY_DEFAULT_IDLE);
 }
 
 void show_window() {
@@ -278,17 +293,17 @@ int run(int argc, char** argv) {
 
   host_startup_guard();
 
-  // Plugins, in order: dialogs, updater, process, window-state, opener.
-  const char* appdata = g_getenv("APPDATA");
-  g_app.state_dir = std::string(appdata ? appdata : ".") + "/" + kIdentifier;
-  g_app.state = load_window_state(g_app.state_dir);
-
+  // Plugins, in order: dialogs, updater, process (the executable recorded above),
+  // window-state (its file is read when the window is created), opener.
   host_create_state();
 
   if (!build_context_on_thread()) {
     std::fprintf(stderr, "the generated application context failed during its creation\n");
     return 101;
   }
+  const char* appdata = g_getenv("APPDATA");
+  g_app.state_dir = std::string(appdata ? appdata : ".") + "/" + host_context().config.identifier;
+  g_app.state_loaded = load_window_state(g_app.state_dir, g_app.state);
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fprintf(stderr, "building the application failed: cannot open display\n");
     return 101;

@@ -12,20 +12,17 @@
 #include <vector>
 
 #include "core/result.hpp"
+#include "shell/tray.hpp"
 
 namespace varn::gtk {
 
-inline constexpr const char* kProductName = "Varn";
-inline constexpr const char* kIdentifier = "com.morvi.varn";
 inline constexpr const char* kWindowLabel = "main";
 inline constexpr const char* kOrigin = "varn://localhost";
-inline constexpr int kDefaultWidth = 1480;
-inline constexpr int kDefaultHeight = 980;
 
 // Geometry of the window "main" as the window-state file keeps it.
 struct WindowState {
-  int width = kDefaultWidth;
-  int height = kDefaultHeight;
+  int width = 0;
+  int height = 0;
   int x = 0;
   int y = 0;
   bool has_position = false;
@@ -46,7 +43,7 @@ struct App {
   std::string state_dir;            // $APPDATA/com.morvi.varn
 
   WindowState state;                // last normal (not maximized, not fullscreen) geometry
-  bool tray_visible = false;        // AppIndicator with a host in place
+  bool state_loaded = false;        // a saved state exists
   bool exiting = false;
 
   // Last pointer press on the web view, for a move drag started by the title bar.
@@ -82,14 +79,15 @@ void begin_move_drag();
 bool setup_tray();
 // False where no tray can be shown: hiding to the tray iconifies instead.
 bool tray_shown();
-Result<void> set_tray_menu(const std::string& minimize_label, const std::string& quit_label);
+bool tray_exists();
+Result<void> set_tray_menu(const std::vector<shell::MenuItem>& items);
 
-WindowState load_window_state(const std::string& state_dir);
+// Fills `state` from the saved file; false when there is none.
+bool load_window_state(const std::string& state_dir, WindowState& state);
 void save_window_state();
 void track_window_state(GtkWidget* window);
 
 void open_with_system(const std::string& url);
-bool url_in_opener_scope(std::string_view url);
 
 void dialog_open(JSCValue* options, Reply reply);
 void dialog_save(JSCValue* options, Reply reply);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "manifest/permissions.hpp"
 #include "shell/gtk/app.hpp"
 #include "shell/gtk/bridge_script.hpp"
 #include "shell/gtk/host.hpp"
@@ -25,21 +26,24 @@ bool is_opener_scheme(std::string_view uri) {
   return false;
 }
 
-Reply make_reply(WebKitScriptMessageReply* message_reply, JSCContext* js) {
-  webkit_script_message_reply_ref(message_reply);
-  g_object_ref(js);
+// The message's own script context ends with the signal; answers are built in one
+// long-lived context and serialised by WebKit.
+JSCContext* reply_context() {
+  static JSCContext* js = jsc_context_new();
+  return js;
+}
+
+Reply make_reply(WebKitScriptMessageReply* message_reply) {
   struct Holder {
+    explicit Holder(WebKitScriptMessageReply* r) : reply(webkit_script_message_reply_ref(r)) {}
+    Holder(const Holder&) = delete;
+    ~Holder() { webkit_script_message_reply_unref(reply); }
     WebKitScriptMessageReply* reply;
-    JSCContext* js;
-    ~Holder() {
-      webkit_script_message_reply_unref(reply);
-      g_object_unref(js);
-    }
   };
-  auto holder = std::make_shared<Holder>(Holder{message_reply, js});
+  auto holder = std::make_shared<Holder>(message_reply);
   return [holder](Result<std::string> answer) {
     if (answer.ok()) {
-      JSCValue* v = jsc_value_new_string(holder->js, answer.value().c_str());
+      JSCValue* v = jsc_value_new_string(reply_context(), answer.value().c_str());
       webkit_script_message_reply_return_value(holder->reply, v);
       g_object_unref(v);
     } else {
@@ -104,20 +108,18 @@ CommandQueue& commands() {
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* message_reply,
                     gpointer) {
-  Reply reply = make_reply(message_reply, jsc_value_get_context(message));
-  // Calls count only from the application's own pages in the window "main".
-  if (!app().view || !is_app_uri(webkit_web_view_get_uri(app().view))) {
-    reply(Error{"Command not allowed from this origin"});
-    return TRUE;
-  }
+  Reply reply = make_reply(message_reply);
   const std::string name = js_string(message, "cmd");
   const std::string args = js_string(message, "args", "{}");
-  if (name.rfind("plugin:", 0) != 0) {
-    commands().push(name, args, std::move(reply));
+  // Calls count only from the application's own pages in the window "main".
+  const char* page = app().view ? webkit_web_view_get_uri(app().view) : nullptr;
+  Result<void> allowed = host_check_call(is_app_uri(page) ? kOrigin : (page ? page : ""), name);
+  if (!allowed.ok()) {
+    reply(Error{allowed.error()});
     return TRUE;
   }
-  if (!host_plugin_allowed(name)) {
-    reply(Error{name + " not allowed"});
+  if (name.rfind("plugin:", 0) != 0) {
+    commands().push(name, args, std::move(reply));
     return TRUE;
   }
   JSCValue* parsed = jsc_value_new_from_json(jsc_value_get_context(message), args.c_str());
@@ -203,10 +205,15 @@ bool js_has(JSCValue* object, const char* key) {
 }
 
 void install_bridge(WebKitUserContentManager* manager) {
-  WebKitUserScript* script = webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+  // The bridge first: the dialog and opener scripts call through it.
+  for (std::string_view source : {std::string_view(kBridgeScript), manifest::kDialogPageScript,
+                                  manifest::kOpenerPageScript}) {
+    const std::string text(source);
+    WebKitUserScript* script = webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(manager, script);
+    webkit_user_script_unref(script);
+  }
   g_signal_connect(manager, "script-message-with-reply-received::varn", G_CALLBACK(on_message), nullptr);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, "varn", nullptr);
 }

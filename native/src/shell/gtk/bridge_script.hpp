@@ -4,8 +4,6 @@
 // with an Error whose message is the plain error text.
 // window.__VARN__.listen(name, handler) -> Promise of the function that unsubscribes;
 // handlers receive {event, id, payload}.
-// It also replaces alert/confirm with native dialogs and hands link clicks that leave
-// the page (target "_blank", or Ctrl/Shift held) to the system opener.
 namespace varn::gtk {
 
 inline constexpr const char* kBridgeScript = R"JS((() => {
@@ -44,22 +42,6 @@ inline constexpr const char* kBridgeScript = R"JS((() => {
   Object.defineProperty(window, '__varnEmit', { value: emit });
   Object.defineProperty(window, '__VARN__', { value: Object.freeze({ invoke, listen }) });
 
-  window.alert = (message) => {
-    invoke('plugin:dialog|message', { message: String(message) }).catch(() => {});
-  };
-  window.confirm = (message) => invoke('plugin:dialog|confirm', { message: String(message) });
-
-  window.addEventListener('click', (e) => {
-    if (e.defaultPrevented || e.button !== 0 || e.metaKey || e.altKey) return;
-    const a = e.composedPath().find((n) => n instanceof Element && n.tagName === 'A' && n.href);
-    if (!a) return;
-    if (!(a.target === '_blank' || e.ctrlKey || e.shiftKey)) return;
-    let url;
-    try { url = new URL(a.href); } catch (_) { return; }
-    if (!['http:', 'https:', 'mailto:', 'tel:'].includes(url.protocol)) return;
-    e.preventDefault();
-    invoke('plugin:opener|open_url', { url: url.href }).catch((err) => console.error('[varn]', err));
-  });
 })();)JS";
 
 }  // namespace varn::gtk

@@ -143,7 +143,7 @@ void dialog_message(JSCValue* args, Reply reply, bool confirm) {
   GtkWidget* dialog = gtk_message_dialog_new(parent(), GTK_DIALOG_DESTROY_WITH_PARENT, type,
                                              confirm ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s",
                                              js_string(args, "message").c_str());
-  const std::string title = js_string(args, "title", kProductName);
+  const std::string title = js_string(args, "title", host_context().config.product_name);
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer data) {

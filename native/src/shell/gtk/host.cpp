@@ -1,105 +1,71 @@
-// Glue between the GTK layer and the command layer.
+// Glue between the GTK layer and the platform-free layers.
 #include "shell/gtk/host.hpp"
 
 #include <sys/stat.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include <glib.h>
 
-#include "shell/gtk/app.hpp"
+#include <memory>
+
+#include "commands/close.hpp"
+#include "commands/flags.hpp"
+#include "commands/tray.hpp"
+#include "json/parse.hpp"
+#include "manifest/permissions.hpp"
+#include "shell/dialogs.hpp"
 
 namespace varn::gtk {
 namespace {
 
-std::atomic<bool> close_pending{false};
-std::atomic<bool> force_quit{false};
-
-const char* kPlaceholderPage =
-    "<!doctype html><html><head><meta charset=\"utf-8\"><title>Varn</title></head>"
-    "<body style=\"margin:0;font:14px sans-serif;background:#1d1a2b;color:#eee\">"
-    "<div data-drag style=\"height:32px;background:#2b263d\">Varn</div>"
-    "<p>The web interface has not been built.</p>"
-    "<a id=\"out\" href=\"https://example.org/\" target=\"_blank\">example.org</a></body></html>";
+std::unique_ptr<manifest::AppContext> g_context;
 
 }  // namespace
 
 void host_startup_guard() {}
 void host_create_state() {}
-bool host_build_context() { return true; }
+
+bool host_build_context() {
+  g_context = std::make_unique<manifest::AppContext>(manifest::build_app_context(manifest::embedded_assets()));
+  return g_context != nullptr;
+}
+
+const manifest::AppContext& host_context() { return *g_context; }
 
 void host_ensure_private_dir(const std::string& dir) {
   g_mkdir_with_parents(dir.c_str(), 0700);
   chmod(dir.c_str(), 0700);
 }
 
-bool host_window_close_requested() {
-  if (force_quit.load()) return false;
-  close_pending.exchange(true);
-  emit_event("close-requested", "null");
-  std::thread([] {
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    if (close_pending.load()) {
-      force_quit.exchange(true);
-      request_exit(0);
-    }
-  }).detach();
-  return true;
-}
+bool host_window_close_requested(std::string_view label) { return on_close_requested(host_app(), label); }
 
-bool host_exit_requested(int) { return force_quit.load(); }
+bool host_exit_allowed(bool is_restart) { return !on_exit_requested(is_restart); }
+
 void host_shutdown() {}
 
-Result<std::string> host_dispatch(const std::string& name, const std::string&) {
+Result<void> host_check_call(std::string_view origin, std::string_view name) {
+  return manifest::check_command(origin, name);
+}
+
+Result<void> host_check_opener_url(std::string_view url) { return manifest::check_opener_url(url); }
+
+Result<std::string> host_dispatch(const std::string& name, const std::string& args_json) {
+  Result<json::Value> args = json::parse_value(args_json);
+  if (!args.ok()) return Error{args.error()};
   if (name == "ack_close_request") {
-    close_pending.exchange(false);
+    ack_close_request(process_flags());
     return std::string("null");
   }
   if (name == "force_quit") {
-    force_quit.exchange(true);
-    request_exit(0);
+    force_quit(*host_app(), process_flags());
     return std::string("null");
   }
   return Error{"Command " + name + " not found"};
 }
 
-bool host_plugin_allowed(std::string_view name) {
-  static const char* granted[] = {
-      "plugin:window|start_dragging", "plugin:window|toggle_maximize", "plugin:window|minimize",
-      "plugin:window|close", "plugin:window|hide", "plugin:window|is_maximized", "plugin:window|set_title",
-      "plugin:event|listen", "plugin:event|unlisten", "plugin:dialog|open", "plugin:dialog|save",
-      "plugin:dialog|message", "plugin:dialog|confirm", "plugin:dialog|ask", "plugin:process|exit",
-      "plugin:process|restart", "plugin:app|version", "plugin:opener|open_url", "plugin:updater|check",
-      "plugin:updater|download_and_install", "plugin:window|title"};
-  for (const char* g : granted)
-    if (name == g) return true;
-  return false;
-}
+void host_record_save_path(const std::string& path) { host_app()->save_dialogs().remember(path); }
 
-void host_record_save_path(const std::string&) {}
+void host_tray_menu(std::string_view id) { on_tray_menu_event(*host_app(), id); }
 
-void host_tray_menu(std::string_view id) {
-  if (id == "quit") {
-    force_quit.exchange(true);
-    request_exit(0);
-  } else if (id == "minimize") {
-    hide_window();
-  } else if (id == "app_label") {
-    host_tray_left_click();
-  }
-}
-
-void host_tray_left_click() {
-  show_window();
-  unminimize_window();
-  focus_window();
-}
-
-AssetAnswer host_asset(std::string_view) {
-  AssetAnswer a;
-  a.mime = "text/html";
-  a.bytes.assign(kPlaceholderPage, kPlaceholderPage + std::char_traits<char>::length(kPlaceholderPage));
-  return a;
-}
+void host_tray_icon(const shell::TrayIconEvent& event) { on_tray_icon_event(*host_app(), event); }
 
 }  // namespace varn::gtk

@@ -1,41 +1,41 @@
 #pragma once
-// What the GTK layer needs of the platform-free command layer. No GTK type crosses here.
-#include <cstdint>
+// The GTK layer's view of the platform-free layers: the application context, the
+// command dispatcher, the close/exit rules and the tray logic. No GTK type crosses here.
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/result.hpp"
+#include "manifest/app_context.hpp"
+#include "shell/app_handle.hpp"
+#include "shell/tray.hpp"
 
 namespace varn::gtk {
 
-struct AssetAnswer {
-  int status = 200;
-  std::string mime;
-  std::vector<std::uint8_t> bytes;
-};
-
 void host_startup_guard();
 void host_create_state();
+// Builds the application context; runs on the context thread.
 bool host_build_context();
+const manifest::AppContext& host_context();
 void host_ensure_private_dir(const std::string& dir);
 
-// Window-event hook for a close request of "main": true cancels the close.
-bool host_window_close_requested();
+// The application handle the command layer holds (implemented in handle.cpp).
+shell::AppHandlePtr host_app();
+
+// Window-event hook for a close request of `label`: true cancels the close.
+bool host_window_close_requested(std::string_view label);
 // Run-event hook for an exit request: true lets it proceed.
-bool host_exit_requested(int code);
+bool host_exit_allowed(bool is_restart);
 void host_shutdown();
 
+// Whether a call from a page of `origin` may go on (own commands need the app origin,
+// "plugin:" commands a grant); the error is the refusal text.
+Result<void> host_check_call(std::string_view origin, std::string_view name);
+Result<void> host_check_opener_url(std::string_view url);
 // Own commands, one at a time on the command thread: JSON answer or error text.
 Result<std::string> host_dispatch(const std::string& name, const std::string& args_json);
-// The grant table for "plugin:" names called from the window "main" on the app origin.
-bool host_plugin_allowed(std::string_view bridge_name);
 void host_record_save_path(const std::string& path);
 
-// Tray: a menu item chosen by id; a left-button press or release on the icon.
 void host_tray_menu(std::string_view id);
-void host_tray_left_click();
-
-AssetAnswer host_asset(std::string_view request_path);
+void host_tray_icon(const shell::TrayIconEvent& event);
 
 }  // namespace varn::gtk

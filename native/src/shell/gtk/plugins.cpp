@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shell/gtk/app.hpp"
+#include "shell/gtk/host.hpp"
 #include "shell/gtk/updater.hpp"
 
 namespace varn::gtk {
@@ -64,12 +65,6 @@ JSCValue* js_object(JSCValue* object, const char* key) {
 
 }  // namespace
 
-bool url_in_opener_scope(std::string_view url) {
-  for (std::string_view allowed : {"mailto:", "tel:", "http://", "https://"})
-    if (url.substr(0, allowed.size()) == allowed) return true;
-  return false;
-}
-
 void open_with_system(const std::string& url) {
   // Spawned directly, never through a shell: the address is one argument.
   gchar* argv[] = {const_cast<gchar*>("xdg-open"), const_cast<gchar*>(url.c_str()), nullptr};
@@ -97,10 +92,10 @@ void handle_plugin_command(const std::string& name, JSCValue* args, Reply reply)
     if (cmd == "unlisten") return reply(kNull);
     return reply(unsupported);
   }
-  if (module == "app" && cmd == "version") return reply(json_quote(VARN_VERSION));
+  if (module == "app" && cmd == "version") return reply(json_quote(host_context().config.version));
   if (module == "opener" && cmd == "open_url") {
     const std::string url = js_string(args, "url");
-    if (!url_in_opener_scope(url)) return reply(Error{"Not allowed to open url " + url});
+    if (Result<void> in_scope = host_check_opener_url(url); !in_scope.ok()) return reply(Error{in_scope.error()});
     open_with_system(url);
     return reply(kNull);
   }

@@ -3,6 +3,8 @@
 #include <libayatana-appindicator/app-indicator.h>
 
 #include "shell/gtk/app.hpp"
+#include "commands/tray.hpp"
+#include "manifest/app_context.hpp"
 #include "shell/gtk/host.hpp"
 
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -33,32 +35,64 @@ bool status_notifier_host_present() {
   return present;
 }
 
-void on_item(GtkMenuItem*, gpointer id) { host_tray_menu(static_cast<const char*>(id)); }
-
-GtkWidget* build_menu(const std::string& minimize_label, const std::string& quit_label) {
-  GtkWidget* menu = gtk_menu_new();
-  GtkWidget* label = gtk_image_menu_item_new_with_label(kProductName);
-  GdkPixbuf* icon = gtk_window_get_icon(GTK_WINDOW(app().window));
-  if (icon) {
-    gtk_image_menu_item_set_image(GTK_IMAGE_MENU_ITEM(label), gtk_image_new_from_pixbuf(icon));
-    gtk_image_menu_item_set_always_show_image(GTK_IMAGE_MENU_ITEM(label), TRUE);
-  }
+void on_item(GtkMenuItem* item, gpointer) {
+  const char* id = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "varn-id"));
+  if (!id) return;
   // AppIndicator reports no click on the icon: there the first item brings the window back.
-  gtk_widget_set_sensitive(label, g_indicator != nullptr);
-  g_signal_connect(label, "activate", G_CALLBACK(on_item), const_cast<char*>("app_label"));
-  GtkWidget* minimize = gtk_menu_item_new_with_label(minimize_label.c_str());
-  g_signal_connect(minimize, "activate", G_CALLBACK(on_item), const_cast<char*>("minimize"));
-  GtkWidget* quit = gtk_menu_item_new_with_label(quit_label.c_str());
-  g_signal_connect(quit, "activate", G_CALLBACK(on_item), const_cast<char*>("quit"));
-  for (GtkWidget* item : {label, minimize, quit}) gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+  if (g_indicator && g_strcmp0(id, "app_label") == 0) {
+    host_tray_icon(shell::TrayIconEvent{});
+    return;
+  }
+  host_tray_menu(id);
+}
+
+GdkPixbuf* menu_icon() {
+  // Decoded each time a menu is built, as the tray asks.
+  const std::string_view png = manifest::menu_icon_png();
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+  GdkPixbuf* out = nullptr;
+  if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr) &&
+      gdk_pixbuf_loader_close(loader, nullptr)) {
+    if (GdkPixbuf* full = gdk_pixbuf_loader_get_pixbuf(loader))
+      out = gdk_pixbuf_scale_simple(full, 16, 16, GDK_INTERP_BILINEAR);
+  } else {
+    gdk_pixbuf_loader_close(loader, nullptr);
+  }
+  g_object_unref(loader);
+  return out;
+}
+
+Result<GtkWidget*> build_menu(const std::vector<shell::MenuItem>& items) {
+  GdkPixbuf* icon = nullptr;
+  for (const auto& item : items)
+    if (item.with_icon && !icon && !(icon = menu_icon())) return Error{"the menu icon could not be decoded"};
+  GtkWidget* menu = gtk_menu_new();
+  for (const auto& item : items) {
+    GtkWidget* widget = gtk_image_menu_item_new_with_label(item.text.c_str());
+    if (item.with_icon) {
+      gtk_image_menu_item_set_image(GTK_IMAGE_MENU_ITEM(widget), gtk_image_new_from_pixbuf(icon));
+      gtk_image_menu_item_set_always_show_image(GTK_IMAGE_MENU_ITEM(widget), TRUE);
+    }
+    const bool app_label = item.id == "app_label";
+    gtk_widget_set_sensitive(widget, item.enabled || (app_label && g_indicator));
+    g_object_set_data_full(G_OBJECT(widget), "varn-id", g_strdup(item.id.c_str()), g_free);
+    g_signal_connect(widget, "activate", G_CALLBACK(on_item), nullptr);
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), widget);
+    if (app_label && g_indicator) app_indicator_set_secondary_activate_target(g_indicator, widget);
+  }
+  if (icon) g_object_unref(icon);
   gtk_widget_show_all(menu);
-  if (g_indicator) app_indicator_set_secondary_activate_target(g_indicator, label);
   return menu;
 }
 
 gboolean on_icon_button(GtkStatusIcon*, GdkEventButton* event, gpointer) {
-  // Press and release each count, as the tray rule says; the second changes nothing.
-  if (event->button == 1) host_tray_left_click();
+  shell::TrayIconEvent e;
+  e.kind = event->type == GDK_2BUTTON_PRESS ? shell::TrayIconEvent::Kind::DoubleClick : shell::TrayIconEvent::Kind::Click;
+  e.button = event->button == 1 ? shell::MouseButton::Left
+             : event->button == 3 ? shell::MouseButton::Right
+                                  : shell::MouseButton::Middle;
+  e.state = event->type == GDK_BUTTON_RELEASE ? shell::ButtonState::Released : shell::ButtonState::Pressed;
+  host_tray_icon(e);
   return FALSE;
 }
 
@@ -78,36 +112,36 @@ std::string write_icon_file() {
 
 bool setup_tray() {
   App& a = app();
-  if (!gtk_window_get_icon(GTK_WINDOW(a.window))) return false;
+  GdkPixbuf* window_icon = gtk_window_get_icon(GTK_WINDOW(a.window));
+  if (!window_icon) return false;
   if (status_notifier_host_present()) {
     const std::string dir = write_icon_file();
     g_indicator = app_indicator_new_with_path("varn-main", "varn-tray", APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
                                              dir.c_str());
     app_indicator_set_status(g_indicator, APP_INDICATOR_STATUS_ACTIVE);
-    g_menu = build_menu("Minimize", "Quit");
-    app_indicator_set_menu(g_indicator, GTK_MENU(g_menu));
-    a.tray_visible = true;
-    return true;
+  } else {
+    g_status_icon = gtk_status_icon_new_from_pixbuf(window_icon);
+    g_signal_connect(g_status_icon, "button-press-event", G_CALLBACK(on_icon_button), nullptr);
+    g_signal_connect(g_status_icon, "button-release-event", G_CALLBACK(on_icon_button), nullptr);
+    g_signal_connect(g_status_icon, "popup-menu", G_CALLBACK(on_popup), nullptr);
   }
-  g_status_icon = gtk_status_icon_new_from_pixbuf(gtk_window_get_icon(GTK_WINDOW(a.window)));
-  g_menu = build_menu("Minimize", "Quit");
-  g_signal_connect(g_status_icon, "button-press-event", G_CALLBACK(on_icon_button), nullptr);
-  g_signal_connect(g_status_icon, "button-release-event", G_CALLBACK(on_icon_button), nullptr);
-  g_signal_connect(g_status_icon, "popup-menu", G_CALLBACK(on_popup), nullptr);
-  return true;
+  return set_tray_menu(initial_tray_menu()).ok();
 }
+
+bool tray_exists() { return g_indicator || g_status_icon; }
 
 bool tray_shown() {
   if (g_indicator) return true;
   return g_status_icon && gtk_status_icon_is_embedded(g_status_icon);
 }
 
-Result<void> set_tray_menu(const std::string& minimize_label, const std::string& quit_label) {
-  if (!g_indicator && !g_status_icon) return {};
-  GtkWidget* menu = build_menu(minimize_label, quit_label);
-  if (g_indicator) app_indicator_set_menu(g_indicator, GTK_MENU(menu));
+Result<void> set_tray_menu(const std::vector<shell::MenuItem>& items) {
+  if (!tray_exists()) return {};
+  Result<GtkWidget*> menu = build_menu(items);
+  if (!menu.ok()) return Error{menu.error()};
+  if (g_indicator) app_indicator_set_menu(g_indicator, GTK_MENU(*menu));
   if (g_menu) gtk_widget_destroy(g_menu);
-  g_menu = menu;
+  g_menu = *menu;
   return {};
 }
 

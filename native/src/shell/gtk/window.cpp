@@ -1,6 +1,7 @@
 // The undecorated window's own edges and title-bar drag, and its saved geometry.
 #include <cmath>
 
+#include "json/parse.hpp"
 #include "shell/gtk/app.hpp"
 
 namespace varn::gtk {
@@ -98,24 +99,17 @@ gboolean on_window_state(GtkWidget* window, GdkEventWindowState* event, gpointer
   return FALSE;
 }
 
-int member_int(JSCValue* obj, const char* key, int fallback) {
-  if (!js_has(obj, key)) return fallback;
-  JSCValue* v = jsc_value_object_get_property(obj, key);
-  int out = fallback;
-  if (jsc_value_is_number(v)) {
-    double d = jsc_value_to_double(v);
-    if (std::isfinite(d) && std::fabs(d) < 1e6) out = static_cast<int>(d);
-  }
-  g_object_unref(v);
-  return out;
+int member_int(const json::Value& obj, const char* key, int fallback) {
+  const json::Value* v = obj.find(key);
+  if (!v) return fallback;
+  if (auto* u = std::get_if<std::uint64_t>(&v->v)) return *u < 1000000 ? static_cast<int>(*u) : fallback;
+  if (auto* i = std::get_if<std::int64_t>(&v->v)) return *i > -1000000 ? static_cast<int>(*i) : fallback;
+  return fallback;
 }
 
-bool member_bool(JSCValue* obj, const char* key, bool fallback) {
-  if (!js_has(obj, key)) return fallback;
-  JSCValue* v = jsc_value_object_get_property(obj, key);
-  bool out = jsc_value_is_boolean(v) ? jsc_value_to_boolean(v) : fallback;
-  g_object_unref(v);
-  return out;
+bool member_bool(const json::Value& obj, const char* key, bool fallback) {
+  const json::Value* v = obj.find(key);
+  return v && v->is_bool() ? std::get<bool>(v->v) : fallback;
 }
 
 std::string state_path(const std::string& dir) { return dir + "/.window-state.json"; }
@@ -140,34 +134,28 @@ void track_window_state(GtkWidget* window) {
   g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), nullptr);
 }
 
-WindowState load_window_state(const std::string& dir) {
-  WindowState s;
+bool load_window_state(const std::string& dir, WindowState& s) {
   gchar* text = nullptr;
-  if (!g_file_get_contents(state_path(dir).c_str(), &text, nullptr, nullptr)) return s;
-  JSCContext* js = jsc_context_new();
-  JSCValue* root = jsc_value_new_from_json(js, text);
+  gsize length = 0;
+  if (!g_file_get_contents(state_path(dir).c_str(), &text, &length, nullptr)) return false;
+  Result<json::Value> root = json::parse_value(std::string_view(text, length));
   g_free(text);
-  if (root && jsc_value_is_object(root) && js_has(root, kWindowLabel)) {
-    JSCValue* m = jsc_value_object_get_property(root, kWindowLabel);
-    int w = member_int(m, "width", s.width), h = member_int(m, "height", s.height);
-    // A size too small to use is a damaged file, not a choice.
-    if (w >= 100 && h >= 100) {
-      s.width = w;
-      s.height = h;
-    }
-    if (js_has(m, "x") && js_has(m, "y")) {
-      s.x = member_int(m, "x", 0);
-      s.y = member_int(m, "y", 0);
-      s.has_position = true;
-    }
-    s.maximized = member_bool(m, "maximized", false);
-    s.fullscreen = member_bool(m, "fullscreen", false);
-    s.visible = member_bool(m, "visible", true);
-    g_object_unref(m);
+  const json::Value* m = root.ok() ? root->find(kWindowLabel) : nullptr;
+  if (!m || !m->is_object()) return false;
+  const int w = member_int(*m, "width", 0), h = member_int(*m, "height", 0);
+  // A size too small to use is a damaged file, not a choice.
+  if (w < 100 || h < 100) return false;
+  s.width = w;
+  s.height = h;
+  if (m->find("x") && m->find("y")) {
+    s.x = member_int(*m, "x", 0);
+    s.y = member_int(*m, "y", 0);
+    s.has_position = true;
   }
-  if (root) g_object_unref(root);
-  g_object_unref(js);
-  return s;
+  s.maximized = member_bool(*m, "maximized", false);
+  s.fullscreen = member_bool(*m, "fullscreen", false);
+  s.visible = member_bool(*m, "visible", true);
+  return true;
 }
 
 void save_window_state() {

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Real-window tests of the varn executable under Xvfb with openbox as window manager.
+# Expects a test build in build/ (./test.sh makes one); VARN_BIN overrides the binary.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+bin=${VARN_BIN:-$root/build/bin/varn}
+if [ ! -x "$bin" ]; then
+  echo "real-window tests: $bin is missing"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+export VARN_BIN=$bin
+exec xvfb-run -a -s "-screen 0 1920x1200x24" bash -c '
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  sleep 0.5
+  python3 "$0/test_window.py" "${@:1}"
+  rc=$?
+  kill $wm 2>/dev/null
+  exit $rc' "$here" "$@"

@@ -1,0 +1,322 @@
+"""Real-window tests: the varn executable under Xvfb + openbox, driven by WebKitWebDriver.
+
+Each start goes through launch.sh, which records the exit code, so quitting can be
+checked. Prints one line per test and a closing "N passed, N failed".
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wd  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+VARN = os.environ.get("VARN_BIN", os.path.join(ROOT, "build", "bin", "varn"))
+SHOTS = os.environ.get("VARN_SHOTS", os.path.join(ROOT, "build", "window-shots"))
+TESTS = []
+
+
+def test(fn):
+    TESTS.append(fn)
+    return fn
+
+
+def check(cond, message):
+    if not cond:
+        raise AssertionError(message)
+
+
+def eq(actual, expected, what):
+    check(actual == expected, f"{what}: expected {expected!r}, got {actual!r}")
+
+
+class App:
+    """One application process started through WebKitWebDriver."""
+
+    def __init__(self, appdata, **env):
+        self.dir = tempfile.mkdtemp(prefix="varn-run-")
+        self.rc_file = os.path.join(self.dir, "rc")
+        self.opened = os.path.join(self.dir, "opened")
+        shim = os.path.join(self.dir, "bin")
+        os.makedirs(shim)
+        with open(os.path.join(shim, "xdg-open"), "w") as f:
+            f.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{self.opened}"\n')
+        os.chmod(os.path.join(shim, "xdg-open"), 0o755)
+        full = dict(os.environ, APPDATA=appdata, VARN_BIN=VARN, VARN_RC_FILE=self.rc_file,
+                    PATH=shim + os.pathsep + os.environ["PATH"], **env)
+        self.log = os.path.join(self.dir, "log")
+        self.driver = wd.Driver(env=full, log=self.log)
+        self.s = self.driver.session(os.path.join(HERE, "launch.sh"))
+        wait_for(lambda: self.s.script("return !!window.__VARN__ && document.readyState === 'complete'"),
+                 "page ready")
+
+    def exit_code(self, timeout=10):
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if os.path.exists(self.rc_file):
+                with open(self.rc_file) as f:
+                    text = f.read().strip()
+                if text:
+                    return int(text)
+            time.sleep(0.05)
+        return None
+
+    def opened_urls(self):
+        if not os.path.exists(self.opened):
+            return []
+        with open(self.opened) as f:
+            return f.read().split()
+
+    def close(self):
+        if not os.path.exists(self.rc_file):
+            try:
+                self.s.invoke("force_quit")
+            except Exception:
+                pass
+            self.exit_code(5)
+        self.s.delete()
+        self.driver.quit()
+        if os.environ.get("VARN_KEEP_LOGS"):
+            print(open(self.log, errors="replace").read())
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def wait_for(fn, what, timeout=10):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        try:
+            if fn():
+                return
+        except wd.WebDriverError:
+            pass
+        time.sleep(0.1)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+def main_window():
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Varn$"],
+                         capture_output=True, text=True).stdout.split()
+    check(len(out) == 1, f"one visible window named Varn, found {out}")
+    return out[0]
+
+
+def geometry(win):
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", win], capture_output=True, text=True).stdout
+    vals = dict(line.split("=", 1) for line in out.split())
+    return int(vals["WIDTH"]), int(vals["HEIGHT"])
+
+
+def fresh_appdata():
+    return tempfile.mkdtemp(prefix="varn-appdata-")
+
+
+@test
+def window_opens_undecorated_at_default_size_on_the_app_origin():
+    appdata = fresh_appdata()
+    app = App(appdata)
+    try:
+        eq(app.s.url(), "varn://localhost/index.html", "first page")
+        win = main_window()
+        eq(geometry(win), (1480, 980), "window size")
+        hints = subprocess.run(["xprop", "-id", win, "_MOTIF_WM_HINTS"], capture_output=True, text=True).stdout
+        # flags, functions, decorations: decorations announced and set to none.
+        eq(int(hints.split("=")[-1].replace(" ", "").split(",")[2], 0), 0, "decorations hint")
+        os.makedirs(SHOTS, exist_ok=True)
+        # Two frames painted, then a moment for the compositor to show them on screen.
+        app.s.async_script("const done = arguments[0];"
+                           "requestAnimationFrame(() => requestAnimationFrame(() => done(1)));")
+        time.sleep(1.5)
+        subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "main.png")], check=True)
+        check(os.path.isdir(os.path.join(appdata, "com.morvi.varn", "EBWebView")), "web view data folder")
+        eq(os.stat(os.path.join(appdata, "com.morvi.varn")).st_mode & 0o777, 0o700, "app folder mode")
+    finally:
+        app.close()
+
+
+@test
+def bridge_answers_refuses_and_keeps_scope():
+    app = App(fresh_appdata())
+    try:
+        cases = [
+            ("ack_close_request", {}, ["ok", None]),
+            ("no_such_command", {}, ["err", "Command no_such_command not found"]),
+            ("Ack_Close_Request", {}, ["err", "Command Ack_Close_Request not found"]),
+            ("plugin:app|version", {}, ["ok", "0.63.0"]),
+            ("plugin:window|is_maximized", {}, ["ok", False]),
+            ("plugin:window|maximize", {}, ["err", "Command plugin:window|maximize not allowed for window main"]),
+            ("plugin:window|show", {}, ["err", "Command plugin:window|show not allowed for window main"]),
+            ("plugin:opener|open_path", {"path": "/etc"}, ["err", "Command plugin:opener|open_path not allowed for window main"]),
+            ("plugin:tray|new", {}, ["err", "Command plugin:tray|new is not supported by this shell"]),
+            ("plugin:opener|open_url", {"url": "file:///etc/passwd"},
+             ["err", "Not allowed to open url file:///etc/passwd"]),
+            ("plugin:opener|open_url", {"url": "mailto:a@example.org"}, ["ok", None]),
+            ("plugin:window|set_title", {"value": "Varn"}, ["ok", None]),
+        ]
+        for name, args, expected in cases:
+            eq(app.s.invoke(name, args), expected, name)
+        wait_for(lambda: app.opened_urls() == ["mailto:a@example.org"], "opener call")
+        # Page scripts cannot take the main frame off the app origin.
+        app.s.script("location.href = 'https://example.org/elsewhere'")
+        time.sleep(0.5)
+        eq(app.s.url(), "varn://localhost/index.html", "page after a scripted navigation")
+    finally:
+        app.close()
+
+
+@test
+def blank_target_link_goes_to_the_opener_and_the_page_stays():
+    app = App(fresh_appdata())
+    try:
+        app.s.script(
+            "const a = document.createElement('a'); a.id = 'ext'; a.href = 'https://example.org/page?q=1';"
+            "a.target = '_blank'; a.textContent = 'outside'; a.style = 'position:fixed;left:200px;top:200px';"
+            "document.body.appendChild(a);"
+            "window.__clicks = 0; document.addEventListener('click', () => window.__clicks++);")
+        app.s.click(app.s.find("#ext"))
+        wait_for(lambda: app.opened_urls() == ["https://example.org/page?q=1"], "opener call")
+        eq(app.s.url(), "varn://localhost/index.html", "page after the click")
+        eq(app.s.script("return window.__clicks"), 1, "clicks seen by the page")
+    finally:
+        app.close()
+
+
+@test
+def unanswered_close_request_exits_zero_after_three_seconds():
+    app = App(fresh_appdata())
+    try:
+        app.s.async_script(
+            "const done = arguments[0]; window.__events = [];"
+            "window.__VARN__.listen('close-requested', e => window.__events.push(e.payload)).then(() => done(1));")
+        start = time.time()
+        eq(app.s.invoke("plugin:window|close"), ["ok", None], "close")
+        wait_for(lambda: app.s.script("return window.__events.length") == 1, "close-requested event")
+        eq(app.s.script("return window.__events"), [None], "event payloads")
+        eq(app.exit_code(10), 0, "exit code")
+        elapsed = time.time() - start
+        check(2.5 <= elapsed <= 6, f"exit after about 3 s, took {elapsed:.1f} s")
+    finally:
+        app.close()
+
+
+@test
+def acknowledged_close_keeps_running_and_force_quit_exits_zero():
+    app = App(fresh_appdata())
+    try:
+        app.s.async_script(
+            "const done = arguments[0];"
+            "window.__VARN__.listen('close-requested', () => window.__VARN__.invoke('ack_close_request'))"
+            ".then(() => done(1));")
+        eq(app.s.invoke("plugin:window|close"), ["ok", None], "close")
+        time.sleep(4)
+        eq(app.exit_code(0), None, "exit code while acknowledged")
+        eq(app.s.url(), "varn://localhost/index.html", "still serving")
+        eq(app.s.invoke("force_quit"), ["ok", None], "force_quit")
+        eq(app.exit_code(10), 0, "exit code")
+    finally:
+        app.close()
+
+
+@test
+def unlisten_ends_a_subscription():
+    app = App(fresh_appdata())
+    try:
+        got = app.s.async_script(
+            "const done = arguments[0]; const seen = [];"
+            "window.__VARN__.listen('close-requested', e => seen.push(e.payload)).then(async stop => {"
+            "  stop();"
+            "  await window.__VARN__.invoke('plugin:window|close');"
+            "  await window.__VARN__.invoke('ack_close_request');"
+            "  setTimeout(() => done(seen.length), 300); });")
+        eq(got, 0, "events after unlisten")
+    finally:
+        app.close()
+
+
+@test
+def window_size_and_maximized_state_survive_a_restart():
+    appdata = fresh_appdata()
+    app = App(appdata)
+    try:
+        win = main_window()
+        subprocess.run(["xdotool", "windowsize", "--sync", win, "1200", "760"], check=True)
+        wait_for(lambda: geometry(win) == (1200, 760), "resized window")
+        eq(app.s.invoke("force_quit"), ["ok", None], "force_quit")
+        eq(app.exit_code(10), 0, "exit code")
+    finally:
+        app.close()
+    state = json.load(open(os.path.join(appdata, "com.morvi.varn", ".window-state.json")))
+    eq((state["main"]["width"], state["main"]["height"]), (1200, 760), "saved size")
+    app = App(appdata)
+    try:
+        eq(geometry(main_window()), (1200, 760), "size after restart")
+        eq(app.s.invoke("plugin:window|toggle_maximize"), ["ok", None], "toggle_maximize")
+        wait_for(lambda: app.s.invoke("plugin:window|is_maximized") == ["ok", True], "maximized")
+        eq(app.s.invoke("force_quit"), ["ok", None], "force_quit")
+        eq(app.exit_code(10), 0, "exit code")
+    finally:
+        app.close()
+    app = App(appdata)
+    try:
+        wait_for(lambda: app.s.invoke("plugin:window|is_maximized") == ["ok", True], "maximized after restart")
+        eq(app.s.invoke("plugin:window|toggle_maximize"), ["ok", None], "restore")
+        wait_for(lambda: geometry(main_window()) == (1200, 760), "normal size kept under the maximized state")
+    finally:
+        app.close()
+
+
+@test
+def dialogs_answer_without_blocking_the_window():
+    app = App(fresh_appdata(), VARN_TEST_DIALOG_OPEN="/tmp/runs", VARN_TEST_DIALOG_SAVE="",
+              VARN_TEST_DIALOG_CONFIRM="true")
+    try:
+        cases = [
+            ("plugin:dialog|open", {"options": {"directory": True}}, ["ok", "/tmp/runs"]),
+            ("plugin:dialog|save", {"options": {"filters": [{"name": "JSON", "extensions": ["json"]}]}},
+             ["ok", None]),
+            ("plugin:dialog|confirm", {"message": "Sure?"}, ["ok", True]),
+            ("plugin:dialog|message", {"message": "Done"}, ["ok", None]),
+        ]
+        for name, args, expected in cases:
+            eq(app.s.invoke(name, args), expected, name)
+        eq(app.s.async_script("const done = arguments[0]; Promise.resolve(window.confirm('x')).then(done);"), True,
+           "confirm replaced by the native question box")
+    finally:
+        app.close()
+
+
+@test
+def start_up_without_a_display_exits_101():
+    env = dict(os.environ, APPDATA=fresh_appdata())
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    r = subprocess.run([VARN], env=env, capture_output=True, text=True, timeout=30)
+    eq(r.returncode, 101, "exit code")
+
+
+def run():
+    passed = failed = 0
+    for fn in TESTS:
+        try:
+            fn()
+            print(f"ok   {fn.__name__}", flush=True)
+            passed += 1
+        except Exception as e:  # noqa: BLE001
+            print(f"FAIL {fn.__name__}: {e}", flush=True)
+            if not isinstance(e, AssertionError):
+                traceback.print_exc()
+            failed += 1
+    print(f"{passed} passed, {failed} failed")
+    return failed == 0
+
+
+if __name__ == "__main__":
+    only = sys.argv[1:]
+    if only:
+        TESTS[:] = [t for t in TESTS if t.__name__ in only]
+    sys.exit(0 if run() else 1)

@@ -1,0 +1,98 @@
+"""A small WebDriver client over WebKitWebDriver's HTTP protocol (stdlib only)."""
+import json
+import os
+import socket
+import subprocess
+import time
+import urllib.error
+import urllib.request
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class WebDriverError(Exception):
+    pass
+
+
+class Driver:
+    """Starts WebKitWebDriver; each session launches the application through it."""
+
+    def __init__(self, env=None, log=None):
+        self.port = free_port()
+        out = open(log, "ab") if log else subprocess.DEVNULL
+        self.proc = subprocess.Popen(
+            ["WebKitWebDriver", f"--port={self.port}"], env=env, stdout=out, stderr=out)
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            try:
+                with socket.create_connection(("127.0.0.1", self.port), timeout=0.2):
+                    return
+            except OSError:
+                time.sleep(0.05)
+        raise WebDriverError("WebKitWebDriver did not start")
+
+    def request(self, method, path, body=None, timeout=30):
+        data = None if body is None else json.dumps(body).encode()
+        req = urllib.request.Request(f"http://127.0.0.1:{self.port}{path}", data=data, method=method,
+                                     headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(req, timeout=timeout) as r:
+                return json.loads(r.read() or b"null")["value"]
+        except urllib.error.HTTPError as e:
+            raise WebDriverError(e.read().decode(errors="replace")) from None
+
+    def session(self, binary, args=()):
+        caps = {"capabilities": {"alwaysMatch": {
+            "webkitgtk:browserOptions": {"binary": binary, "args": list(args)}}}}
+        value = self.request("POST", "/session", caps, timeout=60)
+        return Session(self, value["sessionId"])
+
+    def quit(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+
+
+class Session:
+    def __init__(self, driver, sid):
+        self.driver = driver
+        self.sid = sid
+
+    def call(self, method, path, body=None, timeout=30):
+        return self.driver.request(method, f"/session/{self.sid}{path}", body, timeout)
+
+    def url(self):
+        return self.call("GET", "/url")
+
+    def script(self, source, *args):
+        return self.call("POST", "/execute/sync", {"script": source, "args": list(args)})
+
+    def async_script(self, source, *args, timeout=20):
+        return self.call("POST", "/execute/async", {"script": source, "args": list(args)}, timeout)
+
+    def invoke(self, name, args=None):
+        """Returns ["ok", answer] or ["err", message]."""
+        return self.async_script(
+            "const done = arguments[arguments.length - 1];"
+            "window.__VARN__.invoke(arguments[0], arguments[1])"
+            ".then(v => done(['ok', v]), e => done(['err', e instanceof Error ? e.message : 'not an Error: ' + e]));",
+            name, args if args is not None else {})
+
+    def find(self, css):
+        return self.call("POST", "/element", {"using": "css selector", "value": css})
+
+    def click(self, element):
+        eid = next(iter(element.values()))
+        return self.call("POST", f"/element/{eid}/click", {})
+
+    def delete(self):
+        try:
+            self.call("DELETE", "", timeout=10)
+        except Exception:
+            pass
