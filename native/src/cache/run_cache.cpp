@@ -1,0 +1,249 @@
+#include "cache/run_cache.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "core/files.hpp"
+#include "core/log.hpp"
+#include "library/history.hpp"
+#include "records/read_run_file.hpp"
+#include "records/run_summary.hpp"
+#include "stats/sort_orders.hpp"
+
+namespace varn {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct NullSink final : EventSink {
+  Result<void> emit(std::string_view, std::string_view) override { return {}; }
+};
+
+void emit_runs_updated(EventSink& app) {
+  [[maybe_unused]] auto ignored = app.emit("runs-updated", "null");
+}
+
+// Reads every file on a few threads; slot i holds the outcome of paths[i].
+std::vector<std::optional<Result<RunFile>>> read_all(const std::vector<fs::path>& paths,
+                                                     const std::vector<bool>& wanted) {
+  std::vector<std::optional<Result<RunFile>>> results(paths.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < paths.size(); i = next++) {
+      if (wanted[i]) results[i].emplace(read_run_file(paths[i]));
+    }
+  };
+  const std::size_t threads =
+      std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), paths.size() / 16), 1, 8);
+  std::vector<std::thread> pool;
+  try {
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer helpers only means a slower fill.
+  }
+  work();
+  for (auto& t : pool) t.join();
+  return results;
+}
+
+}  // namespace
+
+std::string format_duration(std::chrono::nanoseconds elapsed) {
+  const auto ns = static_cast<std::uint64_t>(std::max<std::int64_t>(elapsed.count(), 0));
+  std::uint64_t unit = 1;
+  std::string_view suffix = "ns";
+  int digits = 0;
+  if (ns >= 1'000'000'000) {
+    unit = 1'000'000'000, suffix = "s", digits = 9;
+  } else if (ns >= 1'000'000) {
+    unit = 1'000'000, suffix = "ms", digits = 6;
+  } else if (ns >= 1'000) {
+    unit = 1'000, suffix = "\xC2\xB5s", digits = 3;
+  }
+  std::string text = std::to_string(ns / unit);
+  if (const std::uint64_t rest = ns % unit; rest != 0) {
+    std::string fraction = std::to_string(rest);
+    fraction.insert(0, static_cast<std::size_t>(digits) - fraction.size(), '0');
+    fraction.erase(fraction.find_last_not_of('0') + 1);
+    text += '.' + fraction;
+  }
+  text += suffix;
+  return text;
+}
+
+RunCache::RunCache(WatcherFactory make_watcher) : make_watcher_(std::move(make_watcher)) {}
+
+RunCache::~RunCache() { stop_watch(); }
+
+void RunCache::stop_watch() {
+  std::unique_ptr<FolderWatcher> old;
+  {
+    std::lock_guard lock(watcher_lock_);
+    old = std::move(watcher_);
+    // The old watch is stopped under the watcher lock alone: a callback of it that
+    // waits for the run data lock can still finish.
+    old.reset();
+  }
+}
+
+void RunCache::rebuild_sorted(RunData& data) {
+  data.summaries.clear();
+  data.summaries.reserve(data.runs.size());
+  for (const auto& [id, cached] : data.runs) data.summaries.push_back(cached.summary);
+  sort_summaries_newest_first(data.summaries);
+}
+
+Result<void> RunCache::populate(const AppConfig& config, std::shared_ptr<EventSink> app) {
+  auto filled = fill(config, app);
+  if (!filled) log_line("Failed to populate cache: " + filled.error());
+  return filled;
+}
+
+Result<void> RunCache::fill(const AppConfig& config, const std::shared_ptr<EventSink>& app) {
+  const auto started = std::chrono::steady_clock::now();
+  auto paths = list_run_files(config);
+  if (!paths) return std::move(paths).take_error();
+
+  std::vector<std::optional<std::uint64_t>> ids(paths->size());
+  std::vector<bool> wanted(paths->size());
+  for (std::size_t i = 0; i < paths->size(); ++i) {
+    ids[i] = run_id_from_path((*paths)[i]);
+    wanted[i] = ids[i].has_value() && *ids[i] != 0;
+  }
+  auto read = read_all(*paths, wanted);
+
+  // Sequential from here, in path order: the later path wins for one id.
+  RunData fresh;
+  for (std::size_t i = 0; i < paths->size(); ++i) {
+    if (!wanted[i]) continue;
+    Result<RunFile>& run = *read[i];
+    if (!run) {
+      log_line("Skipping malformed run file: " + run.error());
+      continue;
+    }
+    auto shared = std::make_shared<const RunFile>(std::move(*run));
+    RunSummary summary = build_run_summary(*shared, *ids[i], config.steam_id);
+    fresh.runs.insert_or_assign(*ids[i], CachedRun{std::move(shared), std::move(summary)});
+  }
+  read.clear();
+  rebuild_sorted(fresh);
+  const std::size_t count = fresh.runs.size();
+  {
+    std::unique_lock lock(data_lock_);
+    std::swap(data_, fresh);
+  }
+  fresh = RunData{};  // drop the old runs outside the lock
+  {
+    std::unique_lock lock(config_lock_);
+    config_ = config;
+  }
+  stop_watch();
+
+  auto dir = resolve_history_dir(config);
+  if (!dir) return std::move(dir).take_error();
+  auto watcher = make_watcher_([this, app, steam_id = config.steam_id](const WatchReport& report) {
+    NullSink none;
+    handle_watch_event(report, app ? *app : static_cast<EventSink&>(none), steam_id);
+  });
+  if (!watcher) return make_error("Failed to create file watcher: " + watcher.error());
+  const std::string dir_text = display_path(*dir);
+  if (auto watching = (*watcher)->watch(*dir); !watching) {
+    return make_error("Failed to watch " + dir_text + ": " + watching.error());
+  }
+  {
+    std::lock_guard lock(watcher_lock_);
+    std::swap(watcher_, *watcher);
+  }
+  watcher->value().reset();  // a watch stored meanwhile, dropped outside the lock
+  log_line("Watching " + dir_text);
+  log_line("Cache populated (" + std::to_string(count) + " runs) in " +
+           format_duration(std::chrono::steady_clock::now() - started));
+  return {};
+}
+
+std::optional<AppConfig> RunCache::current_config() const {
+  std::shared_lock lock(config_lock_);
+  return config_;
+}
+
+std::vector<RunSummary> RunCache::all_summaries() const {
+  std::shared_lock lock(data_lock_);
+  return data_.summaries;
+}
+
+std::shared_ptr<const RunFile> RunCache::run_by_id(std::uint64_t id) const {
+  std::shared_lock lock(data_lock_);
+  const auto it = data_.runs.find(id);
+  return it == data_.runs.end() ? nullptr : it->second.run;
+}
+
+MatchingRuns RunCache::runs_matching(const StatsFilter& filter) const {
+  MatchingRuns out;
+  std::shared_lock lock(data_lock_);
+  for (const auto& [id, cached] : data_.runs) {
+    if (!filter.matches(cached.summary)) continue;
+    out.runs.emplace_back(id, cached.run);
+    out.summaries.push_back(cached.summary);
+  }
+  return out;
+}
+
+std::vector<RunSummary> RunCache::summaries_with_relic(std::string_view relic_id) const {
+  std::vector<RunSummary> out;
+  {
+    std::shared_lock lock(data_lock_);
+    for (const auto& [id, cached] : data_.runs) {
+      const bool held = std::any_of(cached.run->players.begin(), cached.run->players.end(), [&](const Player& p) {
+        return std::any_of(p.relics.begin(), p.relics.end(), [&](const PlayerRelic& r) { return r.id == relic_id; });
+      });
+      if (held) out.push_back(cached.summary);
+    }
+  }
+  sort_summaries_newest_first(out);
+  return out;
+}
+
+void RunCache::handle_watch_event(const WatchReport& report, EventSink& app, const std::string& steam_id) {
+  if (report.error) {
+    log_line("Watcher error: " + *report.error);
+    return;
+  }
+  if (report.kind == WatchKind::Other) return;
+  std::vector<fs::path> paths;
+  for (const fs::path& p : report.paths) {
+    if (has_run_extension(p)) paths.push_back(p);
+  }
+  if (paths.empty()) return;
+
+  std::uint64_t updated = 0;
+  bool removed = false;
+  {
+    std::unique_lock lock(data_lock_);
+    for (const fs::path& path : paths) {
+      const auto id = run_id_from_path(path);
+      if (!id || *id == 0) continue;
+      // A path that no longer exists (moved or renamed away) counts as a removal.
+      if (report.kind == WatchKind::Remove || !path_exists(path)) {
+        removed = data_.runs.erase(*id) > 0 || removed;
+        continue;
+      }
+      auto run = read_run_file(path);
+      if (!run) {
+        log_line("Watcher: skip " + display_path(path) + ": " + run.error());
+        continue;
+      }
+      auto shared = std::make_shared<const RunFile>(std::move(*run));
+      RunSummary summary = build_run_summary(*shared, *id, steam_id);
+      data_.runs.insert_or_assign(*id, CachedRun{std::move(shared), std::move(summary)});
+      ++updated;
+    }
+    if (updated == 0 && !removed) return;
+    rebuild_sorted(data_);
+  }
+  if (updated > 0) log_line("Cache updated: " + std::to_string(updated) + " new/modified run(s)");
+  emit_runs_updated(app);
+}
+
+}  // namespace varn

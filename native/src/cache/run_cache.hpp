@@ -1,0 +1,80 @@
+#pragma once
+// Every parsed run of the configured history folder with its summary, kept current by a
+// folder watcher. Three locks (run data, configuration, watcher), never nested.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "cache/watcher.hpp"
+#include "core/events.hpp"
+#include "core/result.hpp"
+#include "library/filter.hpp"
+#include "records/run_file.hpp"
+#include "records/summary.hpp"
+#include "stats/compute_stats.hpp"
+
+namespace varn {
+
+// Parsed runs never change after reading, so the cache and its readers share them.
+struct CachedRun {
+  std::shared_ptr<const RunFile> run;
+  RunSummary summary;
+};
+
+// The runs whose summary passes a filter; element i of both lists is the same run.
+struct MatchingRuns {
+  std::vector<SharedRun> runs;
+  std::vector<RunSummary> summaries;
+};
+
+class RunCache {
+ public:
+  explicit RunCache(WatcherFactory make_watcher = make_inotify_watcher);
+  ~RunCache();
+  RunCache(const RunCache&) = delete;
+  RunCache& operator=(const RunCache&) = delete;
+
+  // Fills the cache from the configuration's history folder and restarts the watch; `app`
+  // is kept by the watch to emit "runs-updated".
+  Result<void> populate(const AppConfig& config, std::shared_ptr<EventSink> app);
+
+  std::optional<AppConfig> current_config() const;
+  std::vector<RunSummary> all_summaries() const;  // newest first
+  std::shared_ptr<const RunFile> run_by_id(std::uint64_t id) const;
+  MatchingRuns runs_matching(const StatsFilter& filter) const;
+  // Runs in which any player holds the relic (exact bytes), newest first.
+  std::vector<RunSummary> summaries_with_relic(std::string_view relic_id) const;
+
+  // The watch's callback: runs on the watcher's thread.
+  void handle_watch_event(const WatchReport& report, EventSink& app, const std::string& steam_id);
+
+ private:
+  struct RunData {
+    std::unordered_map<std::uint64_t, CachedRun> runs;
+    std::vector<RunSummary> summaries;
+  };
+  static void rebuild_sorted(RunData& data);
+  Result<void> fill(const AppConfig& config, const std::shared_ptr<EventSink>& app);
+  void stop_watch();
+
+  WatcherFactory make_watcher_;
+  mutable std::shared_mutex data_lock_;
+  RunData data_;
+  mutable std::shared_mutex config_lock_;
+  std::optional<AppConfig> config_;
+  std::mutex watcher_lock_;
+  std::unique_ptr<FolderWatcher> watcher_;
+};
+
+// "2s", "1.5s", "84.2311ms", "12µs", "950ns".
+std::string format_duration(std::chrono::nanoseconds elapsed);
+
+}  // namespace varn

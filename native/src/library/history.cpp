@@ -1,0 +1,154 @@
+#include "library/history.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "core/files.hpp"
+#include "core/utf8.hpp"
+#include "library/config_file.hpp"
+#include "records/local_player.hpp"
+#include "stats/sort_orders.hpp"
+
+namespace varn {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Result<fs::path> steam_dir() {
+  auto appdata = appdata_dir();
+  if (!appdata) return std::move(appdata).take_error();
+  return *appdata / "SlayTheSpire2" / "steam";
+}
+
+// Names of the real sub-folders of `dir` (links and files left out); entries that cannot
+// be read are skipped. A missing folder gives an empty list.
+Result<std::vector<std::string>> list_real_folders(const fs::path& dir, std::string_view error_prefix) {
+  std::vector<std::string> names;
+  if (!path_exists(dir)) return names;
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return make_error(std::string(error_prefix) + os_error_text(ec.value()));
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code entry_ec;
+    if (it->symlink_status(entry_ec).type() != fs::file_type::directory || entry_ec) continue;
+    names.push_back(utf8_lossy(it->path().filename().native()));
+  }
+  if (ec) return make_error(std::string(error_prefix) + os_error_text(ec.value()));
+  return names;
+}
+
+// Calls `visit` for every entry of `dir` with the "run" extension; listing errors other
+// than at opening skip the rest.
+template <class Visit>
+Result<void> for_each_run_entry(const fs::path& dir, std::string_view error_prefix, Visit visit) {
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return make_error(std::string(error_prefix) + os_error_text(ec.value()));
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (has_run_extension(it->path())) visit(it->path());
+  }
+  return {};
+}
+
+}  // namespace
+
+Result<void> check_folder_name(std::string_view name, std::string_view what) {
+  const bool plain = !name.empty() && name != "." && name != ".." &&
+                     name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+  if (!plain) return make_error("Invalid " + std::string(what) + ": " + std::string(name));
+  return {};
+}
+
+Result<fs::path> resolve_history_dir(const AppConfig& config) {
+  fs::path candidate;
+  if (config.custom_history_path) {
+    candidate = fs::path(*config.custom_history_path);
+  } else {
+    auto steam = steam_dir();
+    if (!steam) return std::move(steam).take_error();
+    if (auto ok = check_folder_name(config.steam_id, "Steam id"); !ok) return std::move(ok).take_error();
+    if (auto ok = check_folder_name(config.profile, "profile"); !ok) return std::move(ok).take_error();
+    candidate = *steam / config.steam_id / config.profile / "saves" / "history";
+  }
+  if (!path_exists(candidate)) return make_error("History directory not found: " + display_path(candidate));
+  return candidate;
+}
+
+Result<std::vector<fs::path>> list_run_files(const AppConfig& config) {
+  auto dir = resolve_history_dir(config);
+  if (!dir) return std::move(dir).take_error();
+  std::vector<fs::path> paths;
+  auto listed = for_each_run_entry(*dir, "Failed to read history dir: ",
+                                   [&](const fs::path& p) { paths.push_back(p); });
+  if (!listed) return std::move(listed).take_error();
+  sort_paths(paths);
+  return paths;
+}
+
+bool has_run_extension(const fs::path& path) {
+  return path.filename().extension().native() == ".run";
+}
+
+std::optional<std::uint64_t> run_id_from_path(const fs::path& path) {
+  const fs::path name = path.filename();
+  if (name.empty()) return std::nullopt;
+  // Run ids follow the same decimal reading as Steam ids.
+  return parse_steam_id(name.stem().native());
+}
+
+Result<std::vector<std::string>> list_steam_ids() {
+  auto steam = steam_dir();
+  if (!steam) return std::move(steam).take_error();
+  auto names = list_real_folders(*steam, "Failed to read steam dir: ");
+  if (names) sort_names(*names);
+  return names;
+}
+
+Result<std::vector<std::string>> list_profiles(std::string_view steam_id) {
+  auto steam = steam_dir();
+  if (!steam) return std::move(steam).take_error();
+  if (auto ok = check_folder_name(steam_id, "Steam id"); !ok) return std::move(ok).take_error();
+  auto names = list_real_folders(*steam / steam_id, "Failed to read profiles dir: ");
+  if (!names) return names;
+  std::erase_if(*names, [](const std::string& n) { return !n.starts_with("profile"); });
+  sort_names(*names);
+  return names;
+}
+
+Result<std::uint64_t> validate_history_folder(std::string_view text) {
+  const fs::path dir(text);
+  if (!path_exists(dir)) return make_error("Directory not found: " + std::string(text));
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return make_error("Path is not a directory: " + std::string(text));
+  std::uint64_t count = 0;
+  auto listed = for_each_run_entry(dir, "Failed to read directory: ", [&](const fs::path&) { ++count; });
+  if (!listed) return std::move(listed).take_error();
+  if (count == 0) return make_error("No .run files found in: " + std::string(text));
+  return count;
+}
+
+bool is_portable_at(const std::optional<fs::path>& executable) {
+  if (!executable || !executable->has_parent_path()) return false;
+  return !path_exists(executable->parent_path() / "uninstall");
+}
+
+bool is_portable() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return is_portable_at(ec ? std::nullopt : std::optional<fs::path>(std::move(exe)));
+}
+
+Result<RunDirectoryInfo> run_directory_info() {
+  auto config = load_stored_config();
+  if (!config) return std::move(config).take_error();
+  auto dir = resolve_history_dir(*config);
+  if (!dir) return std::move(dir).take_error();
+  auto files = list_run_files(*config);
+  if (!files) return std::move(files).take_error();
+  return RunDirectoryInfo{display_path(*dir), files->size()};
+}
+
+}  // namespace varn
