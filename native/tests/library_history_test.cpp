@@ -37,7 +37,7 @@ TEST(RunFileNames, ExtensionAndIdTable) {
       {"++1.run", true, std::nullopt},
       {"+.run", true, std::nullopt},
       {".run", false, std::nullopt},
-      {"171.RUN", false, std::nullopt},
+      {"171.RUN", false, 171},
       {"15.run.tmp", false, std::nullopt},
       {"notes.txt", false, std::nullopt},
       {"a.b.run", true, std::nullopt},

@@ -87,7 +87,7 @@ Result<std::string> get_raw_run_data(std::uint64_t timestamp) {
   if (!config) return std::move(config).take_error();
   auto path = run_file_path(*config, timestamp);
   if (!path) return std::move(path).take_error();
-  const std::string shown = display_path(*path);
+  const std::string shown = path_text(*path);
   auto text = read_utf8_file(*path);
   if (!text) return make_error("Failed to read " + shown + ": " + text.error());
   auto document = json::parse_value(*text);

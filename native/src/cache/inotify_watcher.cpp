@@ -12,6 +12,7 @@
 
 #include "cache/watcher.hpp"
 #include "core/files.hpp"
+#include "core/read_file.hpp"
 #include "core/log.hpp"
 
 namespace varn {
@@ -45,7 +46,7 @@ class InotifyWatcher final : public FolderWatcher {
 
   Result<void> watch(const std::filesystem::path& dir) override {
     if (::inotify_add_watch(inotify_fd_, dir.c_str(), kMask | IN_ONLYDIR) < 0) {
-      return make_error(os_error_text(errno));
+      return make_error(os_error_message(errno));
     }
     dir_ = dir;
     try {
@@ -74,14 +75,14 @@ class InotifyWatcher final : public FolderWatcher {
       pollfd fds[2] = {{inotify_fd_, POLLIN, 0}, {stop_fd_, POLLIN, 0}};
       if (::poll(fds, 2, -1) < 0) {
         if (errno == EINTR) continue;
-        deliver(WatchReport{os_error_text(errno), WatchKind::Other, {}});
+        deliver(WatchReport{os_error_message(errno), WatchKind::Other, {}});
         return;
       }
       if (fds[1].revents != 0) return;
       const ssize_t n = ::read(inotify_fd_, buffer, sizeof buffer);
       if (n < 0) {
         if (errno == EINTR || errno == EAGAIN) continue;
-        deliver(WatchReport{os_error_text(errno), WatchKind::Other, {}});
+        deliver(WatchReport{os_error_message(errno), WatchKind::Other, {}});
         return;
       }
       for (ssize_t at = 0; at < n;) {
@@ -106,12 +107,12 @@ class InotifyWatcher final : public FolderWatcher {
 
 Result<std::unique_ptr<FolderWatcher>> make_inotify_watcher(WatchCallback callback) {
   const int inotify_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (inotify_fd < 0) return make_error(os_error_text(errno));
+  if (inotify_fd < 0) return make_error(os_error_message(errno));
   const int stop_fd = ::eventfd(0, EFD_CLOEXEC);
   if (stop_fd < 0) {
     const int code = errno;
     ::close(inotify_fd);
-    return make_error(os_error_text(code));
+    return make_error(os_error_message(code));
   }
   return std::unique_ptr<FolderWatcher>(new InotifyWatcher(inotify_fd, stop_fd, std::move(callback)));
 }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/files.hpp"
+#include "core/read_file.hpp"
 #include "core/log.hpp"
 #include "library/history.hpp"
 #include "records/read_run_file.hpp"
@@ -148,7 +149,7 @@ Result<void> RunCache::fill(const AppConfig& config, const std::shared_ptr<Event
     handle_watch_event(report, app ? *app : static_cast<EventSink&>(none), steam_id);
   });
   if (!watcher) return make_error("Failed to create file watcher: " + watcher.error());
-  const std::string dir_text = display_path(*dir);
+  const std::string dir_text = path_text(*dir);
   if (auto watching = (*watcher)->watch(*dir); !watching) {
     return make_error("Failed to watch " + dir_text + ": " + watching.error());
   }
@@ -156,7 +157,7 @@ Result<void> RunCache::fill(const AppConfig& config, const std::shared_ptr<Event
     std::lock_guard lock(watcher_lock_);
     std::swap(watcher_, *watcher);
   }
-  watcher->value().reset();  // a watch stored meanwhile, dropped outside the lock
+  watcher->reset();  // a watch stored meanwhile, dropped outside the lock
   log_line("Watching " + dir_text);
   log_line("Cache populated (" + std::to_string(count) + " runs) in " +
            format_duration(std::chrono::steady_clock::now() - started));
@@ -231,7 +232,7 @@ void RunCache::handle_watch_event(const WatchReport& report, EventSink& app, con
       }
       auto run = read_run_file(path);
       if (!run) {
-        log_line("Watcher: skip " + display_path(path) + ": " + run.error());
+        log_line("Watcher: skip " + path_text(path) + ": " + run.error());
         continue;
       }
       auto shared = std::make_shared<const RunFile>(std::move(*run));

@@ -6,10 +6,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <system_error>
 #include <vector>
 
-#include "core/utf8.hpp"
+#include "core/read_file.hpp"
 
 namespace varn {
 
@@ -28,26 +27,20 @@ bool path_exists(const fs::path& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-std::string display_path(const fs::path& path) { return utf8_lossy(path.native()); }
-
-std::string os_error_text(int code) {
-  return std::system_category().message(code) + " (os error " + std::to_string(code) + ")";
-}
-
 Result<void> create_private_dirs(const fs::path& dir) {
   // Walk up to the first existing ancestor, then create downwards.
   std::vector<fs::path> missing;
   for (fs::path p = dir; !p.empty(); p = p.parent_path()) {
     struct stat st {};
     if (::stat(p.c_str(), &st) == 0) {
-      if (!S_ISDIR(st.st_mode)) return make_error(os_error_text(ENOTDIR));
+      if (!S_ISDIR(st.st_mode)) return make_error(os_error_message(ENOTDIR));
       break;
     }
     missing.push_back(p);
     if (p == p.parent_path()) break;
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) return make_error(os_error_text(errno));
+    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) return make_error(os_error_message(errno));
   }
   return {};
 }
@@ -55,11 +48,11 @@ Result<void> create_private_dirs(const fs::path& dir) {
 Result<void> write_file_atomic(const fs::path& path, std::string_view bytes) {
   std::string tmpl = (path.parent_path() / ("." + path.filename().native() + ".XXXXXX")).native();
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);  // created 0600
-  if (fd < 0) return make_error(os_error_text(errno));
+  if (fd < 0) return make_error(os_error_message(errno));
   auto fail = [&](int code) {
     ::close(fd);
     ::unlink(tmpl.c_str());
-    return make_error(os_error_text(code));
+    return make_error(os_error_message(code));
   };
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -73,12 +66,12 @@ Result<void> write_file_atomic(const fs::path& path, std::string_view bytes) {
   if (::close(fd) != 0) {
     const int code = errno;
     ::unlink(tmpl.c_str());
-    return make_error(os_error_text(code));
+    return make_error(os_error_message(code));
   }
   if (::rename(tmpl.c_str(), path.c_str()) != 0) {
     const int code = errno;
     ::unlink(tmpl.c_str());
-    return make_error(os_error_text(code));
+    return make_error(os_error_message(code));
   }
   return {};
 }

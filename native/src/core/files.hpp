@@ -15,19 +15,13 @@ Result<std::filesystem::path> appdata_dir();
 // A path exists when its attributes can be read, symbolic links followed.
 bool path_exists(const std::filesystem::path& path);
 
-// The path as displayable UTF-8: ill-formed parts become U+FFFD.
-std::string display_path(const std::filesystem::path& path);
-
-// "{system message} (os error {code})": the {err} of the file-system error texts.
-std::string os_error_text(int code);
-
 // Creates `dir` with every missing parent. On Linux the folders it creates are 0700:
 // the application folders hold the cloud session's tokens. The error is the bare {err}.
 Result<void> create_private_dirs(const std::filesystem::path& dir);
 
 // Replaces `path` whole: a temporary file in the same folder (0600 on Linux), flushed,
 // then renamed over the old one, so a cut-short write never leaves a partial file.
-// The error is the bare {err}.
+// The error is the bare os_error_message.
 Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace varn

@@ -6,7 +6,7 @@
 
 #include "core/files.hpp"
 #include "core/read_file.hpp"
-#include "records/parse_app_config.hpp"
+#include "records/app_config_read.hpp"
 #include "records/serialize.hpp"
 
 namespace varn {
@@ -53,7 +53,7 @@ Result<void> delete_config() {
   auto path = config_path();
   if (!path) return std::move(path).take_error();
   if (!path_exists(*path)) return {};
-  if (::unlink(path->c_str()) != 0) return make_error("Failed to delete config: " + os_error_text(errno));
+  if (::unlink(path->c_str()) != 0) return make_error("Failed to delete config: " + os_error_message(errno));
   return {};
 }
 

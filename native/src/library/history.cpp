@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "core/files.hpp"
-#include "core/utf8.hpp"
+#include "core/read_file.hpp"
 #include "library/config_file.hpp"
 #include "records/local_player.hpp"
 #include "stats/sort_orders.hpp"
@@ -30,13 +30,13 @@ Result<std::vector<std::string>> list_real_folders(const fs::path& dir, std::str
   if (!path_exists(dir)) return names;
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
-  if (ec) return make_error(std::string(error_prefix) + os_error_text(ec.value()));
+  if (ec) return make_error(std::string(error_prefix) + os_error_message(ec.value()));
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     std::error_code entry_ec;
     if (it->symlink_status(entry_ec).type() != fs::file_type::directory || entry_ec) continue;
-    names.push_back(utf8_lossy(it->path().filename().native()));
+    names.push_back(lossy_utf8(it->path().filename().native()));
   }
-  if (ec) return make_error(std::string(error_prefix) + os_error_text(ec.value()));
+  if (ec) return make_error(std::string(error_prefix) + os_error_message(ec.value()));
   return names;
 }
 
@@ -46,7 +46,7 @@ template <class Visit>
 Result<void> for_each_run_entry(const fs::path& dir, std::string_view error_prefix, Visit visit) {
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
-  if (ec) return make_error(std::string(error_prefix) + os_error_text(ec.value()));
+  if (ec) return make_error(std::string(error_prefix) + os_error_message(ec.value()));
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     if (has_run_extension(it->path())) visit(it->path());
   }
@@ -73,7 +73,7 @@ Result<fs::path> resolve_history_dir(const AppConfig& config) {
     if (auto ok = check_folder_name(config.profile, "profile"); !ok) return std::move(ok).take_error();
     candidate = *steam / config.steam_id / config.profile / "saves" / "history";
   }
-  if (!path_exists(candidate)) return make_error("History directory not found: " + display_path(candidate));
+  if (!path_exists(candidate)) return make_error("History directory not found: " + path_text(candidate));
   return candidate;
 }
 
@@ -148,7 +148,7 @@ Result<RunDirectoryInfo> run_directory_info() {
   if (!dir) return std::move(dir).take_error();
   auto files = list_run_files(*config);
   if (!files) return std::move(files).take_error();
-  return RunDirectoryInfo{display_path(*dir), files->size()};
+  return RunDirectoryInfo{path_text(*dir), files->size()};
 }
 
 }  // namespace varn

@@ -1,0 +1,66 @@
+// Run under ThreadSanitizer: watcher reports on one thread, queries and fills on another.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "cache/run_cache.hpp"
+#include "library_fixture.hpp"
+
+namespace varn {
+namespace {
+
+using testing::run_json;
+using testing::write_text;
+namespace fs = std::filesystem;
+
+class CacheStressTest : public testing::AppDataTest {};
+
+TEST_F(CacheStressTest, ReportsAndQueriesInterleave) {
+  const fs::path dir = history("1", "profile1");
+  for (int id = 1; id <= 20; ++id) write_text(dir / (std::to_string(id) + ".run"), run_json());
+  const AppConfig config{"1", "profile1", std::nullopt};
+  auto sink = std::make_shared<testing::RecordingSink>();
+  RunCache cache;  // the real inotify watch reports the churn below as well
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(cache.populate(config, sink));
+
+  std::atomic<bool> done{false};
+  std::thread reporter([&] {
+    for (int i = 0; i < 2000; ++i) {
+      const fs::path path = dir / (std::to_string(i % 20 + 1) + ".run");
+      WatchReport report;
+      report.paths = {path};
+      if (i % 7 == 0) {
+        fs::remove(path);
+        report.kind = WatchKind::Remove;
+      } else {
+        write_text(path, run_json(i % 2 ? "CHARACTER.A" : "CHARACTER.B"));
+        report.kind = WatchKind::Modify;
+      }
+      cache.handle_watch_event(report, *sink, config.steam_id);
+    }
+    done = true;
+  });
+
+  StatsFilter only_a;
+  only_a.characters = {"CHARACTER.A"};
+  std::size_t queries = 0;
+  while (!done || queries < 5000) {
+    const auto all = cache.all_summaries();
+    for (std::size_t i = 1; i < all.size(); ++i) ASSERT_GT(all[i - 1].timestamp, all[i].timestamp);
+    const MatchingRuns matching = cache.runs_matching(only_a);
+    ASSERT_EQ(matching.runs.size(), matching.summaries.size());
+    if (auto run = cache.run_by_id(queries % 20 + 1)) {
+      ASSERT_FALSE(run->players.empty());
+    }
+    (void)cache.summaries_with_relic("RELIC.BURNING_BLOOD");
+    ASSERT_TRUE(cache.current_config());
+    if (++queries % 1000 == 0) (void)cache.populate(config, sink);
+  }
+  reporter.join();
+  ::testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
+}  // namespace varn
