@@ -16,6 +16,11 @@ constexpr Command kCommands[] = {
     {"versions", varn::probe::run_versions},
     {"summary", varn::probe::run_summary},
     {"detail", varn::probe::run_detail},
+    {"steam-ids", varn::probe::run_steam_ids},
+    {"profiles", varn::probe::run_profiles},
+    {"list-runs", varn::probe::run_list_runs},
+    {"filter", varn::probe::run_filter},
+    {"stats", varn::probe::run_stats},
 };
 
 }  // namespace

@@ -1,10 +1,10 @@
-// varn-probe stats DIR STEAM_ID: the statistics summary of every run file in a folder, read
-// as the run cache reads them (unreadable files are reported and skipped).
+// stats DIR STEAM_ID: the statistics summary of every run file in a folder, read as the
+// run cache reads them (unreadable files are reported on standard error and skipped).
 #include <cstdio>
 #include <memory>
 
 #include "library/history.hpp"
-#include "probe/library_commands.hpp"
+#include "probe/commands.hpp"
 #include "records/read_run_file.hpp"
 #include "records/run_summary.hpp"
 #include "records/serialize.hpp"
@@ -12,11 +12,17 @@
 
 namespace varn::probe {
 
-int stats(Args args) {
-  if (args.size() != 2) return fail("usage: varn-probe stats DIR STEAM_ID");
-  const std::string steam_id = args[1];
-  auto paths = list_run_files(AppConfig{"", "", args[0]});
-  if (!paths) return fail(paths.error());
+int run_stats(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: varn-probe stats DIR STEAM_ID\n");
+    return 2;
+  }
+  const std::string steam_id = argv[1];
+  auto paths = list_run_files(AppConfig{"", "", argv[0]});
+  if (!paths) {
+    std::printf("%s\n", paths.error().c_str());
+    return 1;
+  }
   std::vector<SharedRun> runs;
   std::vector<RunSummary> summaries;
   for (const auto& path : *paths) {
