@@ -49,7 +49,8 @@ class App:
             f.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{self.opened}"\n')
         os.chmod(os.path.join(shim, "xdg-open"), 0o755)
         full = dict(os.environ, APPDATA=appdata, VARN_BIN=VARN, VARN_RC_FILE=self.rc_file,
-                    PATH=shim + os.pathsep + os.environ["PATH"], **env)
+                    PATH=shim + os.pathsep + os.environ["PATH"])
+        full.update(env)
         self.log = os.path.join(self.dir, "log")
         self.driver = wd.Driver(env=full, log=self.log)
         self.s = self.driver.session(os.path.join(HERE, "launch.sh"))
@@ -297,6 +298,146 @@ def start_up_without_a_display_exits_101():
     env.pop("WAYLAND_DISPLAY", None)
     r = subprocess.run([VARN], env=env, capture_output=True, text=True, timeout=30)
     eq(r.returncode, 101, "exit code")
+
+
+class UpdateFeed:
+    """A local https feed with a self-signed certificate and a minisign key of its own."""
+
+    def __init__(self, workdir):
+        import http.server
+        import ssl
+        import threading
+        self.dir = workdir
+        self.routes = {}
+        key, cert = os.path.join(workdir, "tls.key"), os.path.join(workdir, "tls.crt")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                        "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"],
+                       check=True, capture_output=True)
+        self.ca = cert
+        self.sign_key = os.path.join(workdir, "sign.pem")
+        subprocess.run(["openssl", "genpkey", "-algorithm", "ed25519", "-out", self.sign_key], check=True)
+        der = subprocess.run(["openssl", "pkey", "-in", self.sign_key, "-pubout", "-outform", "DER"],
+                             check=True, capture_output=True).stdout
+        self.key_id = os.urandom(8)
+        pub_text = "untrusted comment: minisign public key\n" + b64(b"Ed" + self.key_id + der[-32:]) + "\n"
+        self.pubkey = b64(pub_text.encode())
+        routes = self.routes
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                status, body = routes.get(self.path, (404, b""))
+                self.send_response(status)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        ctx.load_cert_chain(cert, key)
+        self.server.socket = ctx.wrap_socket(self.server.socket, server_side=True)
+        self.port = self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def ed25519(self, message):
+        path = os.path.join(self.dir, "msg")
+        with open(path, "wb") as f:
+            f.write(message)
+        return subprocess.run(["openssl", "pkeyutl", "-sign", "-rawin", "-inkey", self.sign_key, "-in", path],
+                              check=True, capture_output=True).stdout
+
+    def signature(self, data):
+        import hashlib
+        sig = self.ed25519(hashlib.blake2b(data, digest_size=64).digest())
+        comment = "timestamp:0\tfile:varn"
+        text = ("untrusted comment: signature\n" + b64(b"ED" + self.key_id + sig) + "\ntrusted comment: " + comment +
+                "\n" + b64(self.ed25519(sig + comment.encode())) + "\n")
+        return b64(text.encode())
+
+    def offer(self, version, package, signed_bytes=None):
+        base = f"https://127.0.0.1:{self.port}"
+        feed = {"version": version, "notes": "Fixes", "pub_date": "2026-12-01T00:00:00Z",
+                "platforms": {"linux-x86_64": {"url": base + "/pkg",
+                                               "signature": self.signature(signed_bytes or package)}}}
+        self.routes["/update/linux-x86_64/0.63.0"] = (200, json.dumps(feed).encode())
+        self.routes["/pkg"] = (200, package)
+        return base + "/update/{{target}}-{{arch}}/{{current_version}}"
+
+    def close(self):
+        self.server.shutdown()
+
+
+def b64(data):
+    import base64
+    return base64.b64encode(data).decode()
+
+
+@test
+def updater_installs_a_signed_newer_package_and_restarts_into_it():
+    work = tempfile.mkdtemp(prefix="varn-update-")
+    feed = UpdateFeed(work)
+    install_dir = os.path.join(work, "Varn")
+    os.makedirs(install_dir)
+    installed = os.path.join(install_dir, "varn")
+    shutil.copy2(VARN, installed)
+    open(os.path.join(install_dir, "uninstall"), "w").close()
+    marker = os.path.join(work, "restarted")
+    package = f"#!/bin/sh\necho 0.64.0 > '{marker}'\n".encode()
+    original = open(installed, "rb").read()
+    try:
+        # Refusals first: none of them may touch the installed file.
+        endpoint = feed.offer("0.64.0", package + b"tampered", signed_bytes=package)
+        app = App(fresh_appdata(), VARN_BIN=installed, VARN_TEST_UPDATE_ENDPOINT=endpoint,
+                  VARN_TEST_UPDATE_CA=feed.ca, VARN_TEST_UPDATE_PUBKEY=feed.pubkey)
+        try:
+            ok, update = app.s.invoke("plugin:updater|check")
+            eq((ok, update["version"], update["currentVersion"], update["body"]), ("ok", "0.64.0", "0.63.0", "Fixes"),
+               "check")
+            eq(app.s.invoke("plugin:updater|download_and_install", {"rid": update["rid"]}),
+               ["err", "the update's signature does not match"], "tampered package")
+            for version in ("0.62.0", "0.63.0"):
+                feed.offer(version, package)
+                eq(app.s.invoke("plugin:updater|check"), ["ok", None], f"offer of {version}")
+        finally:
+            app.close()
+        check(open(installed, "rb").read() == original, "installed file untouched by refusals")
+
+        app = App(fresh_appdata(), VARN_BIN=installed,
+                  VARN_TEST_UPDATE_ENDPOINT=endpoint.replace("https://", "http://"),
+                  VARN_TEST_UPDATE_CA=feed.ca, VARN_TEST_UPDATE_PUBKEY=feed.pubkey)
+        try:
+            ok, message = app.s.invoke("plugin:updater|check")
+            check(ok == "err" and "not https" in message, f"plain http refused, got {message!r}")
+        finally:
+            app.close()
+
+        feed.offer("0.64.0", package)
+        app = App(fresh_appdata(), VARN_BIN=installed, VARN_TEST_UPDATE_ENDPOINT=endpoint,
+                  VARN_TEST_UPDATE_CA=feed.ca, VARN_TEST_UPDATE_PUBKEY=feed.pubkey)
+        try:
+            events = app.s.async_script(
+                "const done = arguments[0]; const seen = [];"
+                "window.__VARN__.listen('varn://update-progress', e => seen.push(e.payload.event))"
+                ".then(async () => {"
+                "  const u = await window.__VARN__.invoke('plugin:updater|check');"
+                "  const r = await window.__VARN__.invoke('plugin:updater|download_and_install', {rid: u.rid});"
+                "  setTimeout(() => done([r, seen]), 200); });")
+            eq(events[0], None, "download_and_install answer")
+            eq((events[1][0], events[1][-1], set(events[1][1:-1])), ("Started", "Finished", {"Progress"}),
+               "progress events")
+            eq(open(installed, "rb").read(), package, "installed file")
+            eq(os.stat(installed).st_mode & 0o777, 0o755, "installed file mode")
+            eq(app.s.invoke("plugin:process|restart"), ["ok", None], "restart")
+            eq(app.exit_code(10), 0, "exit code")
+            wait_for(lambda: os.path.exists(marker), "the new version started")
+            eq(open(marker).read().strip(), "0.64.0", "restarted version")
+        finally:
+            app.close()
+    finally:
+        feed.close()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def run():
