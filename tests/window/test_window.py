@@ -271,6 +271,46 @@ def window_size_and_maximized_state_survive_a_restart():
         app.close()
 
 
+def position(win):
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", win], capture_output=True, text=True).stdout
+    vals = dict(line.split("=", 1) for line in out.split())
+    return int(vals["X"]), int(vals["Y"])
+
+
+def drag(x0, y0, dx, dy):
+    xdo = lambda *a: subprocess.run(["xdotool", *map(str, a)], check=True)  # noqa: E731
+    xdo("mousemove", "--sync", x0, y0)
+    xdo("mousedown", 1)
+    time.sleep(0.3)
+    for step in range(1, 6):
+        xdo("mousemove", x0 + dx * step // 5, y0 + dy * step // 5)
+        time.sleep(0.1)
+    xdo("mouseup", 1)
+    time.sleep(0.3)
+
+
+@test
+def own_edges_resize_and_the_title_bar_moves_the_window():
+    app = App(fresh_appdata())
+    try:
+        win = main_window()
+        app.s.script(
+            "const bar = document.createElement('div');"
+            "bar.style = 'position:fixed;left:0;top:0;right:0;height:40px;background:#444;z-index:9';"
+            "bar.addEventListener('mousedown', () => window.__VARN__.invoke('plugin:window|start_dragging'));"
+            "document.body.appendChild(bar);")
+        x, y = position(win)
+        w, h = geometry(win)
+        drag(x + w - 2, y + h - 2, 120, 80)
+        wait_for(lambda: geometry(win) == (w + 120, h + 80), "resized by the bottom-right edge")
+        x, y = position(win)
+        drag(x + 300, y + 20, -90, 70)
+        wait_for(lambda: position(win) == (x - 90, y + 70), "moved by the title bar")
+        eq(geometry(win), (w + 120, h + 80), "size after the move")
+    finally:
+        app.close()
+
+
 @test
 def dialogs_answer_without_blocking_the_window():
     app = App(fresh_appdata(), VARN_TEST_DIALOG_OPEN="/tmp/runs", VARN_TEST_DIALOG_SAVE="",
@@ -437,6 +477,31 @@ def updater_installs_a_signed_newer_package_and_restarts_into_it():
             app.close()
     finally:
         feed.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+@test
+def install_step_makes_an_installed_copy_that_uninstalls_itself():
+    work = tempfile.mkdtemp(prefix="varn-install-")
+    dest = os.path.join(work, "My Apps", "Varn")
+    env = dict(os.environ, VARN_BIN=VARN, VARN_INSTALL_DIR=dest, VARN_BIN_DIR=os.path.join(work, "bin"),
+               XDG_DATA_HOME=os.path.join(work, "share"))
+    try:
+        subprocess.run([os.path.join(ROOT, "tools", "install.sh")], env=env, check=True, capture_output=True)
+        launcher = os.path.join(work, "bin", "varn")
+        entry = os.path.join(work, "share", "applications", "com.morvi.varn.desktop")
+        for path in (os.path.join(dest, "varn"), os.path.join(dest, "uninstall"), launcher, entry):
+            check(os.access(path, os.R_OK), f"{path} exists")
+        eq(open(os.path.join(dest, "varn"), "rb").read(), open(VARN, "rb").read(), "installed executable")
+        check(f'Exec="{dest}/varn"' in open(entry).read(), "desktop entry starts the installed copy")
+        # The launcher starts the installed copy: without a display it stops with 101.
+        bare = dict(env, APPDATA=work)
+        bare.pop("DISPLAY", None)
+        eq(subprocess.run([launcher], env=bare, capture_output=True, timeout=30).returncode, 101, "launcher")
+        subprocess.run([os.path.join(dest, "uninstall")], check=True, capture_output=True)
+        for path in (dest, launcher, entry):
+            check(not os.path.exists(path), f"{path} removed")
+    finally:
         shutil.rmtree(work, ignore_errors=True)
 
 
