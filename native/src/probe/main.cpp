@@ -21,6 +21,7 @@ constexpr Command kCommands[] = {
     {"list-runs", varn::probe::run_list_runs},
     {"filter", varn::probe::run_filter},
     {"stats", varn::probe::run_stats},
+    {"session", varn::probe::run_session},
 };
 
 }  // namespace
