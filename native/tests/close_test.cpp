@@ -131,9 +131,11 @@ TEST(Tray, MenuEvents) {
   FakeApp app;
   app.main_window.fail = true;  // a failed hide is ignored
   on_tray_menu_event(app, "minimize", flags);
-  on_tray_menu_event(app, "app_label", flags);
   on_tray_menu_event(app, "Quit", flags);
+  on_tray_menu_event(app, "", flags);
   EXPECT_EQ(app.main_window.calls, std::vector<std::string>{"hide"});
+  on_tray_menu_event(app, "app_label", flags);
+  EXPECT_EQ(app.main_window.calls, (std::vector<std::string>{"hide", "show", "unminimize", "focus"}));
   EXPECT_TRUE(app.exits().empty());
   on_tray_menu_event(app, "quit", flags);
   EXPECT_TRUE(ProcessFlags::is_set(flags.FORCE_QUIT));

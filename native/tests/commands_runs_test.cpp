@@ -43,6 +43,9 @@ TEST_F(RunCommands, InitializeFillsTheCacheForEveryQuery) {
   EXPECT_EQ(outcome("initialize"), R"({"status":"ready","config":{"steam_id":"7","profile":"profile1"}})");
   auto all = outcome("get_all_runs");
   EXPECT_LT(all.find(R"("timestamp":200)"), all.find(R"("timestamp":100)"));  // newest first
+  const std::string whole = outcome("get_runs_page");
+  EXPECT_EQ(outcome("get_runs_page", R"({"filter":null})"), whole);
+  EXPECT_EQ(outcome("get_runs_page", R"({"filter":{}})"), whole);
   auto page = outcome("get_runs_page", R"({"filter":{"results":["win"]}})");
   EXPECT_NE(page.find(R"("first_ascension_clear":true)"), std::string::npos) << page;
   EXPECT_NE(page.find(R"("total":2)"), std::string::npos) << page;

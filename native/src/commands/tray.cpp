@@ -14,6 +14,18 @@ std::vector<shell::MenuItem> tray_menu(std::string minimize_label, std::string q
   };
 }
 
+namespace {
+
+void bring_back_main(shell::AppHandle& app) {
+  shell::Window* window = app.window("main");
+  if (window == nullptr) return;
+  (void)window->show();
+  (void)window->unminimize();
+  (void)window->set_focus();
+}
+
+}  // namespace
+
 void on_tray_menu_event(shell::AppHandle& app, std::string_view id, ProcessFlags& flags) {
   if (id == "quit") {
     // The flag comes before the request, so the run-event callback lets it through.
@@ -21,16 +33,15 @@ void on_tray_menu_event(shell::AppHandle& app, std::string_view id, ProcessFlags
     app.request_exit(0);
   } else if (id == "minimize") {
     if (shell::Window* window = app.window("main")) (void)window->hide();
+  } else if (id == "app_label") {
+    // Only choosable where the tray reports no left click (AppIndicator enables it).
+    bring_back_main(app);
   }
 }
 
 void on_tray_icon_event(shell::AppHandle& app, const shell::TrayIconEvent& event) {
   if (event.kind != shell::TrayIconEvent::Kind::Click || event.button != shell::MouseButton::Left) return;
-  shell::Window* window = app.window("main");
-  if (window == nullptr) return;
-  (void)window->show();
-  (void)window->unminimize();
-  (void)window->set_focus();
+  bring_back_main(app);
 }
 
 Result<void> set_tray_label(shell::AppHandle& app, std::string minimize_label, std::string quit_label) {

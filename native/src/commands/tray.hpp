@@ -18,7 +18,8 @@ std::vector<shell::MenuItem> tray_menu(std::string minimize_label, std::string q
 inline std::vector<shell::MenuItem> initial_tray_menu() { return tray_menu("Minimize", "Quit"); }
 
 // A menu item was chosen: "quit" sets FORCE_QUIT and requests exit 0; "minimize" hides
-// the window "main"; anything else does nothing. Failures are ignored.
+// the window "main"; "app_label" (enabled only by a tray without left clicks) brings the
+// window back as a left click does; anything else does nothing. Failures are ignored.
 void on_tray_menu_event(shell::AppHandle& app, std::string_view id,
                         ProcessFlags& flags = process_flags());
 
