@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -100,6 +101,8 @@ void check_previous_startup(std::ostream& log, RemoveTree remove) {
   if (!create_private_dirs(pending->parent_path())) return;
   (void)write_file_atomic(*pending, std::to_string(unix_seconds_now()));
 }
+
+void check_previous_startup() { check_previous_startup(std::cerr); }
 
 void mark_startup_success() {
   if (auto pending = startup_pending_path()) {

@@ -17,7 +17,10 @@ Result<std::filesystem::path> failure_count_path();    // $APPDATA/varn/.failure
 using RemoveTree = Result<void> (*)(const std::filesystem::path& dir);
 Result<void> remove_tree(const std::filesystem::path& dir);
 
-// Runs first at process start. Diagnostic lines go to `log` (standard error).
+// Runs first at process start, before any window or thread exists; its diagnostic lines
+// go to standard error.
+void check_previous_startup();
+// The same with the lines going to `log` and the deletion replaceable (tests).
 void check_previous_startup(std::ostream& log, RemoveTree remove = remove_tree);
 
 // The command body: the start succeeded; both markers go.
