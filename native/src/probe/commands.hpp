@@ -12,7 +12,6 @@ int run_profiles(int argc, char** argv);   // profiles STEAM_ID
 int run_list_runs(int argc, char** argv);  // list-runs DIR
 int run_filter(int argc, char** argv);     // filter JSON
 int run_stats(int argc, char** argv);      // stats DIR STEAM_ID
-
-int run_session(int argc, char** argv);  // session < "NAME ARGS_JSON" lines
+int run_session(int argc, char** argv);    // session < "NAME ARGS_JSON" lines
 
 }  // namespace varn::probe
