@@ -122,10 +122,11 @@ class InotifyTest : public testing::AppDataTest {
  protected:
   fs::path dir() const { return history("1", "profile1"); }
 
-  // Waits (bounded) until the cache holds exactly `ids`.
-  bool eventually(const std::vector<std::uint64_t>& ids) {
+  // Waits (bounded) until the cache holds exactly `ids` and `events` were emitted; the
+  // event follows the cache change on the watcher's thread.
+  bool eventually(const std::vector<std::uint64_t>& ids, std::size_t events) {
     for (int i = 0; i < 500; ++i) {
-      if (timestamps(cache) == ids) return true;
+      if (timestamps(cache) == ids && sink->events().size() >= events) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
@@ -144,13 +145,12 @@ TEST_F(InotifyTest, MovedInCachedMovedOutRemovedSubfoldersIgnored) {
   write_text(dir() / "sub" / "7.run", run_json());
   write_text(root() / "staging" / "6.run", run_json());
   fs::rename(root() / "staging" / "6.run", dir() / "6.run");
-  EXPECT_TRUE(eventually({6, 5}));
+  EXPECT_TRUE(eventually({6, 5}, 1));
 
   fs::rename(dir() / "5.run", root() / "staging" / "5.run");
-  EXPECT_TRUE(eventually({6}));
+  EXPECT_TRUE(eventually({6}, 2));
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_THAT(log, ::testing::HasSubstr("[varn] Cache updated: 1 new/modified run(s)"));
-  EXPECT_GE(sink->events().size(), 2u);
 }
 
 }  // namespace
