@@ -116,7 +116,11 @@ TEST_F(RunCacheTest, SecondPopulateReplacesRunsConfigAndWatch) {
   const AppConfig other{"2", "profile1", std::nullopt};
   write_text(history("2", "profile1") / "2.run", run_json());
   populate(config);
+  // The old watch stops while the old runs are still in place.
+  std::vector<std::uint64_t> at_stop;
+  watches.made[0]->on_stop = [&] { at_stop = timestamps(cache.all_summaries()); };
   populate(other);
+  EXPECT_EQ(at_stop, std::vector<std::uint64_t>{1});
   EXPECT_EQ(timestamps(cache.all_summaries()), std::vector<std::uint64_t>{2});
   EXPECT_EQ(cache.current_config(), other);
   ASSERT_EQ(watches.made.size(), 2u);

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -94,6 +95,7 @@ struct FakeWatches {
     WatchCallback callback;
     std::vector<fs::path> dirs;
     bool alive = true;
+    std::function<void()> on_stop;
   };
   std::vector<std::shared_ptr<Watch>> made;
   std::optional<std::string> create_error;
@@ -112,7 +114,10 @@ struct FakeWatches {
  private:
   struct Handle final : FolderWatcher {
     Handle(std::shared_ptr<Watch> w, std::optional<std::string> e) : state(std::move(w)), error(std::move(e)) {}
-    ~Handle() override { state->alive = false; }
+    ~Handle() override {
+      state->alive = false;
+      if (state->on_stop) state->on_stop();
+    }
     Result<void> watch(const fs::path& dir) override {
       if (error) return make_error(*error);
       state->dirs.push_back(dir);

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "cache/run_cache.hpp"
@@ -151,6 +153,22 @@ TEST_F(InotifyTest, MovedInCachedMovedOutRemovedSubfoldersIgnored) {
   EXPECT_TRUE(eventually({6}, 2));
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_THAT(log, ::testing::HasSubstr("[varn] Cache updated: 1 new/modified run(s)"));
+}
+
+TEST_F(InotifyTest, AFailingCallbackNeverEndsTheWatch) {
+  std::atomic<int> calls{0};
+  auto watcher = make_inotify_watcher([&](const WatchReport&) {
+    ++calls;
+    throw std::runtime_error("boom");
+  });
+  ASSERT_TRUE(watcher);
+  ASSERT_TRUE((*watcher)->watch(root()));
+  ::testing::internal::CaptureStderr();
+  write_text(root() / "a.run", "x");  // a creation, then a modification
+  for (int i = 0; i < 500 && calls < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  watcher->reset();
+  EXPECT_GE(calls, 2);
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(), ::testing::HasSubstr("[varn] Watcher error: boom\n"));
 }
 
 }  // namespace

@@ -131,6 +131,8 @@ Result<void> RunCache::fill(const AppConfig& config, const std::shared_ptr<Event
   read.clear();
   rebuild_sorted(fresh);
   const std::size_t count = fresh.runs.size();
+  // The old watch stops before the swap, so none of its reports lands in the new runs.
+  stop_watch();
   {
     std::unique_lock lock(data_lock_);
     std::swap(data_, fresh);
@@ -140,7 +142,6 @@ Result<void> RunCache::fill(const AppConfig& config, const std::shared_ptr<Event
     std::unique_lock lock(config_lock_);
     config_ = config;
   }
-  stop_watch();
 
   auto dir = resolve_history_dir(config);
   if (!dir) return std::move(dir).take_error();
