@@ -8,10 +8,6 @@
 #include <system_error>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace varn::json {
 
 std::string_view syntax_message(Syntax code) {
@@ -217,27 +213,6 @@ std::string Reader::error_text() const {
 
 namespace {
 
-inline bool is_string_special(unsigned char c) { return c == '"' || c == '\\' || c < 0x20; }
-
-// First byte at or after p that ends or escapes a string, or end.
-inline const char* scan_string(const char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i control_max = _mm_set1_epi8(0x1F);
-  while (end - p >= 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
-                               _mm_cmpeq_epi8(_mm_min_epu8(v, control_max), v));
-    int mask = _mm_movemask_epi8(hit);
-    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
-    p += 16;
-  }
-#endif
-  while (p != end && !is_string_special(static_cast<unsigned char>(*p))) ++p;
-  return p;
-}
-
 inline int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -267,14 +242,9 @@ inline bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-bool Reader::parse_string_view(std::string_view& out) {
+bool Reader::parse_escaped_string(const char* stop, std::string_view& out) {
   const char* start = p_;
-  const char* q = scan_string(p_, end_);
-  if (q != end_ && *q == '"') {  // no escapes: the text itself
-    out = std::string_view(start, static_cast<std::size_t>(q - start));
-    p_ = q + 1;
-    return true;
-  }
+  const char* q = stop;
   scratch_.clear();
   for (;;) {
     p_ = q;
@@ -297,6 +267,36 @@ bool Reader::parse_string_view(std::string_view& out) {
     ++p_;
     return fail_here(Syntax::ControlCharacterWhileParsingString);
   }
+}
+
+int Reader::skip_ws_run() {
+  // The blank after a colon: one byte, then the value.
+  if (end_ - p_ >= 2 && p_[0] == ' ' && static_cast<unsigned char>(p_[1]) > ' ') {
+    ++p_;
+    return static_cast<unsigned char>(*p_);
+  }
+#if defined(__SSE2__)
+  // Line breaks and indentation: whole blocks of white space at once.
+  const __m128i space = _mm_set1_epi8(' '), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'),
+                tab = _mm_set1_epi8('\t');
+  while (end_ - p_ >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+    __m128i ws = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, lf)),
+                              _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, tab)));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(ws));
+    if (mask != 0xFFFF) {
+      p_ += __builtin_ctz(~mask);
+      return static_cast<unsigned char>(*p_);
+    }
+    p_ += 16;
+  }
+#endif
+  while (p_ != end_) {
+    auto c = static_cast<unsigned char>(*p_);
+    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return c;
+    ++p_;
+  }
+  return kEnd;
 }
 
 bool Reader::decode_hex_escape(std::uint16_t& out) {
@@ -351,7 +351,7 @@ bool Reader::parse_escape(std::string& out) {
 // control character is reported before it rather than after it.
 bool Reader::ignore_str() {
   for (;;) {
-    p_ = scan_string(p_, end_);
+    p_ = Reader::scan_string(p_, end_);
     if (p_ == end_) return fail_here(Syntax::EofWhileParsingString);
     char c = *p_;
     if (c == '"') {
@@ -603,7 +603,7 @@ bool Reader::read_string(std::string& out) {
     ++p_;
     std::string_view s;
     if (!parse_string_view(s)) return false;
-    out.assign(s.data(), s.size());
+    out = std::string(s.data(), s.size());
     return true;
   }
   if (c == kEnd) return fail_peek(Syntax::EofWhileParsingValue);
@@ -633,26 +633,6 @@ bool Reader::read_null_if_present(bool& is_null) {
   return parse_ident("ull");
 }
 
-bool Reader::next_element(bool& first, bool& has) {
-  int c = skip_ws();
-  if (c == kEnd) return fail_peek(Syntax::EofWhileParsingList);
-  if (c == ']') {
-    has = false;
-    return true;
-  }
-  has = true;
-  if (first) {
-    first = false;
-    return true;
-  }
-  if (c != ',') return fail_peek(Syntax::ExpectedListCommaOrEnd);
-  ++p_;
-  c = skip_ws();
-  if (c == ']') return fail_peek(Syntax::TrailingComma);
-  if (c == kEnd) return fail_peek(Syntax::EofWhileParsingValue);
-  return true;
-}
-
 bool Reader::end_seq() {
   int c = skip_ws();
   if (c == ']') {
@@ -664,41 +644,6 @@ bool Reader::end_seq() {
     return fail_peek(skip_ws() == ']' ? Syntax::TrailingComma : Syntax::TrailingCharacters);
   }
   return fail_peek(c == kEnd ? Syntax::EofWhileParsingList : Syntax::TrailingCharacters);
-}
-
-bool Reader::next_key(bool& first, bool& has, std::string_view& key) {
-  int c = skip_ws();
-  if (c == '}') {
-    has = false;
-    return true;
-  }
-  if (c == ',' && !first) {
-    ++p_;
-    c = skip_ws();
-  } else if (c == kEnd) {
-    return fail_peek(Syntax::EofWhileParsingObject);
-  } else if (first) {
-    first = false;
-  } else {
-    return fail_peek(Syntax::ExpectedObjectCommaOrEnd);
-  }
-  if (c == '"') {
-    ++p_;
-    has = true;
-    return parse_string_view(key);
-  }
-  if (c == '}') return fail_peek(Syntax::TrailingComma);
-  if (c == kEnd) return fail_peek(Syntax::EofWhileParsingValue);
-  return fail_peek(Syntax::KeyMustBeAString);
-}
-
-bool Reader::parse_colon() {
-  int c = skip_ws();
-  if (c == ':') {
-    ++p_;
-    return true;
-  }
-  return fail_peek(c == kEnd ? Syntax::EofWhileParsingObject : Syntax::ExpectedColon);
 }
 
 bool Reader::end() {

@@ -13,10 +13,15 @@
 //   or object, after the repeated key, after the closing brace or bracket).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "json/value.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace varn::json {
 
@@ -73,13 +78,8 @@ class Reader {
   // --- Cursor -------------------------------------------------------------------------
   // Skips space, tab, line feed and carriage return; returns the next byte or kEnd.
   int skip_ws() {
-    while (p_ != end_) {
-      unsigned char c = static_cast<unsigned char>(*p_);
-      if (c > ' ') return c;
-      if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return c;
-      ++p_;
-    }
-    return kEnd;
+    if (p_ != end_ && static_cast<unsigned char>(*p_) > ' ') return static_cast<unsigned char>(*p_);
+    return skip_ws_run();
   }
   int peek() const { return p_ != end_ ? static_cast<unsigned char>(*p_) : kEnd; }
   void advance() { ++p_; }
@@ -116,16 +116,87 @@ class Reader {
   // Inside an array just opened (first=true at its start): true with has=true when an
   // element follows (the reader then stands before it), has=false at the closing
   // bracket (not consumed).
-  bool next_element(bool& first, bool& has);
+  bool next_element(bool& first, bool& has) {
+    int c = skip_ws();
+    if (c == ']') {
+      has = false;
+      return true;
+    }
+    if (first && c != kEnd) {
+      first = false;
+      has = true;
+      return true;
+    }
+    if (c != ',') return fail_peek(c == kEnd ? Syntax::EofWhileParsingList : Syntax::ExpectedListCommaOrEnd);
+    ++p_;
+    c = skip_ws();
+    if (c == ']' || c == kEnd) return fail_peek(c == kEnd ? Syntax::EofWhileParsingValue : Syntax::TrailingComma);
+    has = true;
+    return true;
+  }
   // After the last element a record wanted: consumes ']' or fails with
   // "trailing characters" / "trailing comma".
   bool end_seq();
   // Inside an object just opened: true with has=true and key set when a key follows
   // (the reader then stands after the key, before the colon), has=false at '}' (not
   // consumed). The key stays valid until the next read.
-  bool next_key(bool& first, bool& has, std::string_view& key);
-  // Consumes the ':' between a key and its value.
-  bool parse_colon();
+  bool next_key(bool& first, bool& has, std::string_view& key) {
+    if (!open_key(first, has)) return false;
+    return !has || parse_string_view(key);
+  }
+  // next_key in two steps, for readers that know which key to expect: open_key stops
+  // after the key's opening quote; then either take_key(k) consumes exactly k and its
+  // closing quote (false, consuming nothing, when the key is another), or
+  // parse_string_view reads whatever key it is.
+  bool open_key(bool& first, bool& has) {
+    int c = skip_ws();
+    if (c == '}') {
+      has = false;
+      return true;
+    }
+    if (c == ',' && !first) {
+      ++p_;
+      c = skip_ws();
+    } else if (c == kEnd) {
+      return fail_peek(Syntax::EofWhileParsingObject);
+    } else if (first) {
+      first = false;
+    } else {
+      return fail_peek(Syntax::ExpectedObjectCommaOrEnd);
+    }
+    if (c == '"') {
+      ++p_;
+      has = true;
+      return true;
+    }
+    return fail_peek(c == '}' ? Syntax::TrailingComma
+                              : c == kEnd ? Syntax::EofWhileParsingValue : Syntax::KeyMustBeAString);
+  }
+  // k must hold no quote, backslash or control character.
+  bool take_key(std::string_view k) {
+    std::size_t n = k.size();
+    if (static_cast<std::size_t>(end_ - p_) <= n || p_[n] != '"') return false;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t x, y;
+      std::memcpy(&x, p_ + i, 8);
+      std::memcpy(&y, k.data() + i, 8);
+      if (x != y) return false;
+    }
+    for (; i < n; ++i) {
+      if (p_[i] != k[i]) return false;
+    }
+    p_ += n + 1;
+    return true;
+  }
+  bool parse_colon() {
+    int c = skip_ws();
+    if (c == ':') {
+      ++p_;
+      return true;
+    }
+    return fail_peek(c == kEnd ? Syntax::EofWhileParsingObject : Syntax::ExpectedColon);
+  }
   // Consumes the '}' that next_key saw.
   void end_map() { ++p_; }
 
@@ -156,8 +227,42 @@ class Reader {
   // Reads one number token at the cursor (after '-' or a digit was peeked).
   bool parse_number(Number& out);
 
+  // After the opening quote: the text up to the closing quote, escapes decoded (into a
+  // buffer that the next string read reuses).
+  bool parse_string_view(std::string_view& out) {
+    const char* q = scan_string(p_, end_);
+    if (q != end_ && *q == '"') {
+      out = std::string_view(p_, static_cast<std::size_t>(q - p_));
+      p_ = q + 1;
+      return true;
+    }
+    return parse_escaped_string(q, out);
+  }
  private:
-  bool parse_string_view(std::string_view& out);  // after the opening quote, escapes decoded
+  bool parse_escaped_string(const char* stop, std::string_view& out);
+  int skip_ws_run();
+  // First byte at or after p that ends or escapes a string (quote, backslash, control), or end.
+  static const char* scan_string(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i control_max = _mm_set1_epi8(0x1F);
+    while (end - p >= 16) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                 _mm_cmpeq_epi8(_mm_min_epu8(v, control_max), v));
+      int mask = _mm_movemask_epi8(hit);
+      if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+      p += 16;
+    }
+#endif
+    while (p != end) {
+      auto c = static_cast<unsigned char>(*p);
+      if (c == '"' || c == '\\' || c < 0x20) break;
+      ++p;
+    }
+    return p;
+  }
   bool parse_escape(std::string& out);
   bool decode_hex_escape(std::uint16_t& out);
   bool parse_ident(const char* rest);

@@ -32,9 +32,11 @@
 // gives none), json::Value (any JSON value, kept whole), std::map<std::string, T>
 // ("a map", the last value of a repeated key wins) and other records.
 // Arrays, objects, records and raw values may nest 127 levels deep.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
@@ -96,6 +98,7 @@ bool read_value(json::Reader& r, std::vector<T>& out) {
   for (;;) {
     if (!r.next_element(first, has)) return false;
     if (!has) break;
+    if (out.empty()) out.reserve(std::max<std::size_t>(1, 128 / sizeof(T)));  // skip the smallest growth steps
     if (!read_value(r, out.emplace_back())) return false;
   }
   r.advance();
@@ -153,23 +156,44 @@ constexpr auto field_keys(std::index_sequence<I...>) {
 template <class T>
 inline constexpr auto keys_of = field_keys<T>(std::make_index_sequence<field_count<T>>{});
 
+// Keys are short: compare eight bytes at a time without a library call.
+inline bool same_key(std::string_view a, std::string_view b) {
+  std::size_t n = a.size();
+  if (n != b.size()) return false;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // Files list their keys in field order, so the field after the previous one is tried first.
 template <class T>
 inline int find_field(std::string_view key, std::size_t hint) {
   constexpr auto& keys = keys_of<T>;
-  if (hint < keys.size() && keys[hint] == key) return static_cast<int>(hint);
+  if (hint < keys.size() && same_key(keys[hint], key)) return static_cast<int>(hint);
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] == key) return static_cast<int>(i);
+    if (same_key(keys[i], key)) return static_cast<int>(i);
   }
   return -1;
 }
 
+template <class T, std::size_t I>
+bool read_member(json::Reader& r, T& out) {
+  return read_value(r, out.*(std::get<I>(RecordTraits<T>::fields).member));
+}
+
+// One reader per field, indexed by the field's position.
 template <class T, std::size_t... I>
 inline bool read_field(json::Reader& r, T& out, std::size_t index, std::index_sequence<I...>) {
-  bool ok = false;
-  (void)((index == I ? (ok = read_value(r, out.*(std::get<I>(RecordTraits<T>::fields).member)), true) : false) ||
-         ...);
-  return ok;
+  static constexpr bool (*readers[])(json::Reader&, T&) = {&read_member<T, I>...};
+  return readers[index](r, out);
 }
 
 }  // namespace detail
@@ -189,9 +213,15 @@ bool read_value(json::Reader& r, T& out) {
     bool first = true, has = false;
     std::string_view key;
     for (;;) {
-      if (!r.next_key(first, has, key)) return false;
+      if (!r.open_key(first, has)) return false;
       if (!has) break;
-      int index = detail::find_field<T>(key, hint);
+      int index;
+      if (hint < n && r.take_key(detail::keys_of<T>[hint])) {
+        index = static_cast<int>(hint);
+      } else {
+        if (!r.parse_string_view(key)) return false;
+        index = detail::find_field<T>(key, hint);
+      }
       if (index < 0) {
         if (!r.parse_colon() || !r.skip_value()) return false;
         continue;
