@@ -66,6 +66,27 @@ TEST_F(RunCommands, RawRunDataKeepsEveryMemberWithKeysInByteOrder) {
   EXPECT_EQ(broken.rfind("err Failed to parse " + folder() + "/301.run: trailing characters", 0), 0u) << broken;
 }
 
+// A Steam id or profile from the web interface or config.json is one plain folder name.
+TEST_F(RunCommands, FolderNamesThatWouldLeaveTheirFolderAreRefused) {
+  struct Case {
+    const char* name;
+    const char* args;
+    const char* error;
+  };
+  for (const Case& c : {Case{"get_profiles", R"({"steamId":".."})", "Invalid Steam id: .."},
+                        Case{"get_profiles", R"({"steamId":"7/../8"})", "Invalid Steam id: 7/../8"},
+                        Case{"get_profiles", R"({"steamId":""})", "Invalid Steam id: "},
+                        Case{"save_user_config", R"({"steamId":"7","profile":"/etc"})", "Invalid profile: /etc"},
+                        Case{"save_user_config", R"({"steamId":"7","profile":"a\\b"})", "Invalid profile: a\\b"},
+                        Case{"save_user_config", R"({"steamId":"7","profile":"."})", "Invalid profile: ."}}) {
+    EXPECT_EQ(outcome(c.name, c.args), std::string("err ") + c.error) << c.args;
+  }
+  EXPECT_FALSE(fs::exists(config_file()));
+  write_text(config_file(), R"({"steam_id":"..","profile":"profile1"})");
+  EXPECT_EQ(outcome("get_run_directory_info"), "err Invalid Steam id: ..");
+  EXPECT_EQ(outcome("get_raw_run_data", R"({"timestamp":100})"), "err Invalid Steam id: ..");
+}
+
 TEST_F(RunCommands, InstallationKind) {
   auto portable = outcome("is_portable");
   ASSERT_TRUE(portable == "true" || portable == "false");
