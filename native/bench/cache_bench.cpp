@@ -1,0 +1,277 @@
+// The run cache over generated history folders of 1,000 and 5,000 runs: filling it next to
+// the plain cost of reading and parsing the same files with simdjson, the statistics and
+// runs-page queries, one watcher update, and the memory the filled cache holds.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <simdjson.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cache/arms.hpp"
+#include "cache/run_cache.hpp"
+#include "corpus.hpp"
+#include "rates.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSteamId = "76561198000000042";
+constexpr const char* kProfile = "profile1";
+
+// The cache logs every fill and update to stderr; inside measuring loops that would
+// drown the figures.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(::dup(2)) {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(null, 2);
+    ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_;
+};
+
+class QuietSink : public varn::EventSink {
+ public:
+  varn::Result<void> emit(std::string_view, std::string_view) override { return {}; }
+};
+
+struct HistoryCorpus {
+  fs::path appdata;
+  std::vector<fs::path> files;
+  std::uint64_t bytes = 0;
+};
+
+// One APPDATA-style folder per size; APPDATA is pointed at it before each use.
+const HistoryCorpus& history(int runs) {
+  static std::map<int, HistoryCorpus> corpora;
+  auto it = corpora.find(runs);
+  if (it != corpora.end()) return it->second;
+  HistoryCorpus c;
+  c.appdata = varn::bench::generated_corpus(
+      "history-" + std::to_string(runs),
+      "--count " + std::to_string(runs) + " --seed " + std::to_string(runs) +
+          " --multiplayer-share 0.1 --layout appdata --steam-id " + kSteamId + " --profile " +
+          kProfile);
+  c.files = varn::bench::run_files_under(c.appdata);
+  for (const auto& f : c.files) c.bytes += fs::file_size(f);
+  return corpora.emplace(runs, std::move(c)).first->second;
+}
+
+const HistoryCorpus& use_history(int runs) {
+  const auto& c = history(runs);
+  ::setenv("APPDATA", c.appdata.c_str(), 1);
+  return c;
+}
+
+varn::AppConfig config() { return varn::AppConfig{kSteamId, kProfile, std::nullopt}; }
+
+void set_rates(benchmark::State& state, const HistoryCorpus& c) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.bytes));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * c.files.size()));
+}
+
+void populate(benchmark::State& state) {
+  const auto& c = use_history(static_cast<int>(state.range(0)));
+  auto sink = std::make_shared<QuietSink>();
+  std::optional<std::string> failure;
+  std::size_t cached = 0;
+  {
+    QuietStderr quiet;
+    std::unique_ptr<varn::RunCache> cache;
+    for (auto _ : state) {
+      // A first fill, as at start-up: the previous cache goes away outside the measurement.
+      state.PauseTiming();
+      cache.reset();
+      cache = std::make_unique<varn::RunCache>();
+      state.ResumeTiming();
+      auto filled = cache->populate(config(), sink);
+      if (!filled) failure = filled.error();
+    }
+    cached = cache ? cache->all_summaries().size() : 0;  // the loop has ended: not measured
+    cache.reset();
+  }
+  if (failure) state.SkipWithError(failure->c_str());
+  if (cached != c.files.size()) state.SkipWithError("runs missing from the cache");
+  set_rates(state, c);
+}
+
+// The plain reference: read each file and parse it with simdjson's DOM parser, on one
+// thread, or on as many threads as the machine has (one parser per thread).
+void read_and_simdjson(benchmark::State& state) {
+  const auto& c = use_history(static_cast<int>(state.range(0)));
+  const auto threads = state.range(1) ? std::max(1u, std::thread::hardware_concurrency()) : 1u;
+  for (auto _ : state) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> failures{0};
+    auto work = [&] {
+      simdjson::dom::parser parser;
+      for (std::size_t i = next++; i < c.files.size(); i = next++) {
+        auto doc = parser.load(c.files[i].string());
+        if (doc.error()) ++failures;
+        benchmark::DoNotOptimize(doc);
+      }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    if (failures) state.SkipWithError("simdjson failed on a corpus file");
+  }
+  state.counters["threads"] = static_cast<double>(threads);
+  set_rates(state, c);
+}
+
+struct FilledCache {
+  std::unique_ptr<varn::RunCache> cache = std::make_unique<varn::RunCache>();
+};
+
+varn::RunCache& filled_cache(int runs) {
+  static std::map<int, FilledCache> caches;
+  auto& slot = caches[runs];
+  if (slot.cache->all_summaries().empty()) {
+    use_history(runs);
+    if (!slot.cache->populate(config(), std::make_shared<QuietSink>())) std::abort();
+  }
+  return *slot.cache;
+}
+
+varn::StatsFilter narrow_filter() {
+  varn::StatsFilter f;
+  f.characters = {"CHARACTER.WARDEN"};
+  f.ascension_min = 2;
+  f.results = {"win"};
+  return f;
+}
+
+void stats(benchmark::State& state, const varn::StatsFilter& filter) {
+  auto& cache = filled_cache(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto answer = varn::arms::get_stats_summary(filter, cache);
+    if (!answer) state.SkipWithError(answer.error().c_str());
+    benchmark::DoNotOptimize(answer);
+  }
+  state.counters["runs"] = static_cast<double>(cache.runs_matching(filter).runs.size());
+}
+
+void stats_empty_filter(benchmark::State& state) { stats(state, {}); }
+void stats_narrow_filter(benchmark::State& state) { stats(state, narrow_filter()); }
+
+void runs_page(benchmark::State& state) {
+  auto& cache = filled_cache(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    auto answer = varn::arms::get_runs_page({}, cache);
+    if (!answer) state.SkipWithError(answer.error().c_str());
+    benchmark::DoNotOptimize(answer);
+  }
+}
+
+// One changed run file as the watcher reports it: the file is read again and the run
+// replaced.
+void watcher_update(benchmark::State& state) {
+  const int runs = static_cast<int>(state.range(0));
+  auto& cache = filled_cache(runs);
+  const auto& c = history(runs);
+  QuietSink sink;
+  varn::WatchReport report;
+  report.kind = varn::WatchKind::Modify;
+  report.paths = {c.files[c.files.size() / 2]};
+  QuietStderr quiet;
+  for (auto _ : state) cache.handle_watch_event(report, sink, kSteamId);
+}
+
+#define VARN_SIZES ->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)
+BENCHMARK(populate)->Name("populate") VARN_SIZES->UseRealTime()->MinTime(3.0);
+BENCHMARK(read_and_simdjson)->Name("read_simdjson/1_thread")->Args({1000, 0})->Args({5000, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(read_and_simdjson)->Name("read_simdjson/all_threads")->Args({1000, 1})->Args({5000, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(stats_empty_filter)->Name("get_stats_summary/empty_filter") VARN_SIZES;
+BENCHMARK(stats_narrow_filter)->Name("get_stats_summary/narrow_filter") VARN_SIZES;
+BENCHMARK(runs_page)->Name("get_runs_page") VARN_SIZES;
+BENCHMARK(watcher_update)->Name("watcher_update") VARN_SIZES;
+
+long vm_rss_kb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+// Resident memory that a filled cache adds, against the corpus's size on disk. Measured
+// first, in a fresh process, with freed memory handed back between sizes.
+void report_memory() {
+  std::printf("resident memory of a filled cache:\n");
+  for (int runs : {1000, 5000}) {
+    const auto& c = use_history(runs);
+    malloc_trim(0);
+    const long before = vm_rss_kb();
+    {
+      auto cache = std::make_unique<varn::RunCache>();
+      if (!cache->populate(config(), std::make_shared<QuietSink>())) std::abort();
+      malloc_trim(0);
+      const long after = vm_rss_kb();
+      const double mb = static_cast<double>(after - before) / 1024.0;
+      const double disk = static_cast<double>(c.bytes) / (1024.0 * 1024.0);
+      std::printf("  %5d runs: %8.1f MiB resident, corpus %8.1f MiB on disk, ratio %.2f (goal < 1)\n",
+                  runs, mb, disk, mb / disk);
+    }
+    malloc_trim(0);
+  }
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int runs : {1000, 5000}) {
+    const auto& c = history(runs);
+    std::printf("corpus %d: %zu files, %.1f MB\n", runs, c.files.size(), static_cast<double>(c.bytes) / 1e6);
+  }
+  report_memory();
+  varn::bench::KeepingReporter reporter;
+  if (int rc = varn::bench::run_with(reporter, argc, argv)) return rc;
+
+  std::printf("\nsummary:\n");
+  for (const char* n : {"1000", "5000"}) {
+    const std::string runs(n);
+    const double fill = reporter.get("populate/" + runs, "real_time_ns");
+    const double one = reporter.get("read_simdjson/1_thread/" + runs, "real_time_ns");
+    const double all = reporter.get("read_simdjson/all_threads/" + runs, "real_time_ns");
+    std::printf("  populate %s runs: %.1f ms, %.0f runs/s, %.1f MB/s\n", n, fill / 1e6,
+                reporter.get("populate/" + runs, "items_per_second"),
+                reporter.get("populate/" + runs, "bytes_per_second") / 1e6);
+    varn::bench::print_ratio(("  populate / read+simdjson, 1 thread, " + runs).c_str(), fill, one, "<= 2x");
+    varn::bench::print_ratio(("  populate / read+simdjson, all threads, " + runs).c_str(), fill, all, "<= 2x");
+    std::printf("  get_stats_summary %s runs: empty filter %.2f ms, narrow filter %.2f ms (goal < 100 ms at 5000)\n",
+                n, reporter.get("get_stats_summary/empty_filter/" + runs, "real_time_ns") / 1e6,
+                reporter.get("get_stats_summary/narrow_filter/" + runs, "real_time_ns") / 1e6);
+    std::printf("  get_runs_page %s runs: %.2f ms; one watcher update: %.3f ms\n", n,
+                reporter.get("get_runs_page/" + runs, "real_time_ns") / 1e6,
+                reporter.get("watcher_update/" + runs, "real_time_ns") / 1e6);
+  }
+  return 0;
+}
