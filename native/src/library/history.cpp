@@ -24,24 +24,23 @@ Result<fs::path> steam_dir() {
 }
 
 // Names of the real sub-folders of `dir` (links and files left out); entries that cannot
-// be read are skipped. A missing folder gives an empty list.
+// be read are skipped. A missing folder gives an empty list; only opening it can fail.
 Result<std::vector<std::string>> list_real_folders(const fs::path& dir, std::string_view error_prefix) {
   std::vector<std::string> names;
   if (!path_exists(dir)) return names;
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
   if (ec) return make_error(std::string(error_prefix) + os_error_message(ec.value()));
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::error_code entry_ec;
     if (it->symlink_status(entry_ec).type() != fs::file_type::directory || entry_ec) continue;
     names.push_back(lossy_utf8(it->path().filename().native()));
   }
-  if (ec) return make_error(std::string(error_prefix) + os_error_message(ec.value()));
   return names;
 }
 
-// Calls `visit` for every entry of `dir` with the "run" extension; listing errors other
-// than at opening skip the rest.
+// Calls `visit` for every entry of `dir` with the "run" extension, whatever its kind; only
+// opening the folder can fail, an entry that cannot be read ends the walk.
 template <class Visit>
 Result<void> for_each_run_entry(const fs::path& dir, std::string_view error_prefix, Visit visit) {
   std::error_code ec;
