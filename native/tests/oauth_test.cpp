@@ -152,7 +152,7 @@ TEST(OAuth, FailurePageSendsNoEvent) {
   EXPECT_TRUE(app->events().empty());
 }
 
-TEST(OAuth, SilentClientIsDroppedAndTheListenerWaitsOn) {
+TEST(OAuth, SilentOrMuteClientsAreDroppedAndTheListenerWaitsOn) {
   static ProcessFlags flags;
   auto app = std::make_shared<FakeApp>();
   auto port = start_oauth_server(app, flags, shell::system_clock(), any_port(std::chrono::milliseconds(200)));
@@ -163,6 +163,10 @@ TEST(OAuth, SilentClientIsDroppedAndTheListenerWaitsOn) {
   char c;
   EXPECT_EQ(::recv(silent, &c, 1, 0), 0);
   ::close(silent);
+  // A connection closed without a word does not end the listener either.
+  int mute = connect_to(*port);
+  ASSERT_GE(mute, 0);
+  ::close(mute);
   EXPECT_EQ(get(*port, "/?code=late"), http(kSuccess));
   ASSERT_TRUE(app->wait_for_events(1));
   EXPECT_EQ(app->events()[0].payload, "\"late\"");

@@ -147,6 +147,10 @@ void oauth_listener(int listener, shell::AppHandlePtr app, ProcessFlags& flags, 
       ::close(conn);
       break;
     }
+    if (n == 0) {  // closed without a word (a browser's spare connection): like a silent one
+      ::close(conn);
+      continue;
+    }
     OAuthAnswer answer = answer_oauth_request(std::string_view(buf, static_cast<std::size_t>(n)));
     std::fprintf(stderr, "%s\n", answer.log_line.c_str());
     write_all(conn, answer.response);

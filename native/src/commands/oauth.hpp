@@ -18,7 +18,8 @@ inline constexpr std::uint16_t kOAuthPort = 17170;
 
 struct OAuthListenerOptions {
   std::uint16_t port = kOAuthPort;  // 0 (tests): any free port, reported back
-  // A connection that sends nothing for this long is dropped and the listener waits on.
+  // A connection that sends nothing for this long, or closes without sending anything, is
+  // dropped and the listener waits on.
   std::chrono::milliseconds silent_client_timeout{5000};
 };
 
