@@ -333,7 +333,7 @@ export const uiStrings = {
     data_source_desc:
       "Varn reads your run history from the .run files the game writes. By default it finds their folder through your Steam installation; you can also point it at a folder of your own.",
     path_hint:
-      "Run files usually lie in <0>%APPDATA%\\SlayTheSpire2\\steam\\[Steam ID]\\[profile]\\saves\\history</0> or, in your Steam library, in <1>steamapps\\common\\Slay the Spire 2</1>.",
+      "Run files usually lie in <0>%APPDATA%\\SlayTheSpire2\\steam\\[Steam ID]\\[profile]\\saves\\history</0>. The game itself is installed in your Steam library, in <1>steamapps\\common\\Slay the Spire 2</1>.",
     mode: "Mode",
     mode_custom: "Custom folder",
     mode_auto: "Automatic detection",
@@ -341,7 +341,7 @@ export const uiStrings = {
     profile: "Profile",
     path: "Path",
     saved: "Configuration saved.",
-    browse: "Choose folder...",
+    browse: "Browse...",
     reset_auto: "Reset to automatic detection",
     file_count_one: "{{count}} .run file detected",
     file_count_other: "{{count}} .run files detected",
@@ -376,7 +376,7 @@ export const uiStrings = {
     link_megacrit: "Mega Crit Games",
     link_sts: "Slay the Spire 2",
     link_spirecodex: "Spire Codex",
-    link_reddit: "Slay the Spire community",
+    link_reddit: "Reddit community",
     about_dev: "About the developer",
     about_dev_bio: "Varn is made by <0>{{developer}}</0>, a player who wanted a closer look at every run.",
     close_behavior: "Closing the window",
