@@ -1,13 +1,21 @@
+// Boot order: the persistent log, the cloud client, translation, the global error
+// handlers, then the React root. Modules evaluate in the order imported: the logger reads
+// the stored log and the cloud client is made before translation reads the language.
+import { installGlobalErrorHandlers } from "./shell/logger";
+import "./shell/cloudClient";
+import { i18n } from "./shell/i18n";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import { I18nextProvider } from "react-i18next";
+import { TranslatedErrorBoundary } from "./shell/ErrorBoundary";
 import "./index.css";
 
-function App() {
-  return <main className="p-6 text-lg">Varn</main>;
-}
+installGlobalErrorHandlers();
 
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
-    <App />
+    <I18nextProvider i18n={i18n}>
+      <TranslatedErrorBoundary />
+    </I18nextProvider>
   </StrictMode>,
 );

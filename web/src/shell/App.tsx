@@ -1,0 +1,125 @@
+import { useCallback, useEffect, useState } from "react";
+import { BrowserRouter, Route, Routes } from "react-router";
+import { AppContext, useRunsVersion } from "./AppContext";
+import { invoke, listen, unlistenLater } from "./bridge";
+import { AccountPage, AuthProvider, OnboardingModal, UploadProvider } from "./cloud";
+import { CloseDialog } from "./CloseDialog";
+import { handleCloseRequest } from "./closeFlow";
+import { useCardDescriptionsLoader, useGameNamesLoader } from "./gameTexts";
+import { useTranslation } from "./i18n";
+import { Layout } from "./Layout";
+import { Loader } from "./Loader";
+import { HistorySync } from "./NavigationBar";
+import {
+  AchievementsPage,
+  CharacterStatsPage,
+  GlobalStatsPage,
+  HistoryPage,
+  MyStatsPage,
+  PrivacyPage,
+  RunDetailPage,
+  SettingsPage,
+} from "./pages";
+import { runOrderStore } from "./runOrderStore";
+import { useStorageBackup } from "./storageBackup";
+import { Toast } from "./Toast";
+import type { AppConfig, RunsPage } from "./types";
+import { useUpdater } from "./updater";
+
+/** Every cached run id, newest first, into the run-order store; a failure keeps the old list. */
+export async function refreshRunOrder(): Promise<void> {
+  try {
+    const page = await invoke<RunsPage>("get_runs_page", { filter: null });
+    const ids = page.runs.map((run) => run.timestamp).sort((a, b) => b - a);
+    runOrderStore.getState().setTimestamps(ids);
+  } catch {
+    // the previous order stays
+  }
+}
+
+export function App() {
+  const [config, setConfig] = useState<AppConfig | null>(null);
+  const [closeDialogOpen, setCloseDialogOpen] = useState(false);
+  const [toast, setToast] = useState<{ message: string; stamp: number } | null>(null);
+
+  useStorageBackup();
+  const updater = useUpdater();
+  const { runsVersion, incrementRunsVersion } = useRunsVersion();
+  const { t } = useTranslation();
+  useGameNamesLoader();
+  useCardDescriptionsLoader();
+
+  useEffect(() => {
+    const subscription = listen("close-requested", () => {
+      void handleCloseRequest(() => setCloseDialogOpen(true));
+    });
+    subscription.catch(() => {});
+    return () => unlistenLater(subscription);
+  }, []);
+
+  useEffect(() => {
+    const subscription = listen("runs-updated", () => {
+      incrementRunsVersion();
+      setToast((previous) => ({
+        message: t("toast.new_run_detected", "New run detected!"),
+        stamp: (previous?.stamp ?? 0) + 1,
+      }));
+    });
+    subscription.catch(() => {});
+    return () => unlistenLater(subscription);
+  }, [t, incrementRunsVersion]);
+
+  useEffect(() => {
+    if (config) void refreshRunOrder();
+  }, [config, runsVersion]);
+
+  useEffect(() => {
+    invoke("set_tray_label", {
+      minimizeLabel: t("tray.minimize_to_taskbar", "Minimize"),
+      quitLabel: t("tray.quit", "Quit"),
+    }).catch(() => {});
+  }, [t]);
+
+  const closeDialogDone = useCallback(() => setCloseDialogOpen(false), []);
+  const toastDone = useCallback(() => setToast(null), []);
+  const closeDialog = closeDialogOpen && <CloseDialog onClose={closeDialogDone} />;
+
+  if (!config) {
+    return (
+      <div>
+        <Loader onReady={setConfig} />
+        {closeDialog}
+      </div>
+    );
+  }
+
+  return (
+    <div>
+      <AuthProvider>
+        <UploadProvider>
+          <AppContext.Provider value={{ config, setConfig, updater, runsVersion }}>
+            <OnboardingModal />
+            <BrowserRouter>
+              <HistorySync />
+              <Routes>
+                <Route element={<Layout />}>
+                  <Route index element={<HistoryPage />} />
+                  <Route path="/run/:timestamp" element={<RunDetailPage />} />
+                  <Route path="/stats" element={<MyStatsPage />} />
+                  <Route path="/global-stats" element={<GlobalStatsPage />} />
+                  <Route path="/global-stats/:characterSlug" element={<CharacterStatsPage />} />
+                  <Route path="/achievements" element={<AchievementsPage />} />
+                  <Route path="/account" element={<AccountPage />} />
+                  <Route path="/settings" element={<SettingsPage />} />
+                  <Route path="/privacy" element={<PrivacyPage />} />
+                </Route>
+              </Routes>
+            </BrowserRouter>
+            {toast && <Toast message={toast.message} stamp={toast.stamp} onDone={toastDone} />}
+            {closeDialog}
+          </AppContext.Provider>
+        </UploadProvider>
+      </AuthProvider>
+    </div>
+  );
+}
