@@ -312,6 +312,19 @@ def own_edges_resize_and_the_title_bar_moves_the_window():
 
 
 @test
+def hiding_without_a_tray_iconifies_so_the_window_stays_reachable():
+    app = App(fresh_appdata())
+    try:
+        win = main_window()
+        eq(app.s.invoke("plugin:window|hide"), ["ok", None], "hide")
+        wait_for(lambda: "Iconic" in subprocess.run(["xprop", "-id", win, "WM_STATE"], capture_output=True,
+                                                     text=True).stdout, "iconified window")
+        eq(app.s.invoke("plugin:window|minimize"), ["ok", None], "minimize while iconified")
+    finally:
+        app.close()
+
+
+@test
 def dialogs_answer_without_blocking_the_window():
     app = App(fresh_appdata(), VARN_TEST_DIALOG_OPEN="/tmp/runs", VARN_TEST_DIALOG_SAVE="",
               VARN_TEST_DIALOG_CONFIRM="true")

@@ -190,7 +190,11 @@ std::string executable_path(const char* argv0) {
 
 void* context_thread_body(void* arg) {
   auto* ok = static_cast<bool*>(arg);
-  *ok = host_build_context();
+  try {
+    *ok = host_build_context();
+  } catch (...) {
+    *ok = false;  // reported by the waiting main thread
+  }
   return nullptr;
 }
 
