@@ -204,36 +204,23 @@ def write(v, out, indent):
         out.append(str(v))
     elif isinstance(v, float):
         out.append(repr(v))
-    elif isinstance(v, dict):
+    elif isinstance(v, (dict, list)):
+        is_object = isinstance(v, dict)
+        opening, closing = "{}" if is_object else "[]"
         if not v:
-            out.append("{}")
+            out.append(opening + closing)
             return
         inner = indent + "  "
-        out.append("{\n")
-        first = True
-        for k, x in v.items():
-            if not first:
+        out.append(opening + "\n")
+        for i, (k, x) in enumerate(v.items() if is_object else ((None, x) for x in v)):
+            if i:
                 out.append(",\n")
-            first = False
             out.append(inner)
-            out.append(json.dumps(k.name if isinstance(k, DupKey) else k, ensure_ascii=False))
-            out.append(": ")
+            if is_object:
+                out.append(json.dumps(k.name if isinstance(k, DupKey) else k, ensure_ascii=False))
+                out.append(": ")
             write(x, out, inner)
-        out.append("\n" + indent + "}")
-    elif isinstance(v, list):
-        if not v:
-            out.append("[]")
-            return
-        inner = indent + "  "
-        out.append("[\n")
-        first = True
-        for x in v:
-            if not first:
-                out.append(",\n")
-            first = False
-            out.append(inner)
-            write(x, out, inner)
-        out.append("\n" + indent + "]")
+        out.append("\n" + indent + closing)
     else:
         raise TypeError(type(v))
 

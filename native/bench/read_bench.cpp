@@ -37,87 +37,69 @@ const Corpus& corpus() {
   return c;
 }
 
-void finish(benchmark::State& state, std::size_t failures) {
+// One iteration parses the whole corpus; `parse(i)` handles file i and says whether it parsed.
+template <class Parse>
+void measure(benchmark::State& state, Parse parse) {
+  const auto& c = corpus();
+  std::size_t failures = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < c.files.size(); ++i) failures += parse(i) ? 0 : 1;
+  }
   if (failures) state.SkipWithError("a corpus file failed to parse");
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * corpus().bytes));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.bytes));
   state.counters["files/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * corpus().files.size()), benchmark::Counter::kIsRate);
+      static_cast<double>(state.iterations() * c.files.size()), benchmark::Counter::kIsRate);
+}
+
+template <class T>
+bool kept(T&& value, bool ok) {
+  benchmark::DoNotOptimize(value);
+  return ok;
 }
 
 void memory_varn(benchmark::State& state) {
-  std::size_t failures = 0;
-  for (auto _ : state) {
-    for (const auto& f : corpus().files) {
-      auto run = varn::parse_run_file(f.bytes);
-      if (!run.ok()) ++failures;
-      benchmark::DoNotOptimize(run);
-    }
-  }
-  finish(state, failures);
+  measure(state, [](std::size_t i) {
+    auto run = varn::parse_run_file(corpus().files[i].bytes);
+    return kept(run, run.ok());
+  });
 }
 
 void memory_simdjson(benchmark::State& state) {
   simdjson::dom::parser parser;
-  std::size_t failures = 0;
-  for (auto _ : state) {
-    for (const auto& p : corpus().padded) {
-      auto doc = parser.parse(p);
-      if (doc.error()) ++failures;
-      benchmark::DoNotOptimize(doc);
-    }
-  }
-  finish(state, failures);
+  measure(state, [&](std::size_t i) {
+    auto doc = parser.parse(corpus().padded[i]);
+    return kept(doc, !doc.error());
+  });
 }
 
 void memory_nlohmann(benchmark::State& state) {
-  std::size_t failures = 0;
-  for (auto _ : state) {
-    for (const auto& f : corpus().files) {
-      auto doc = nlohmann::json::parse(f.bytes.data(), f.bytes.data() + f.bytes.size(), nullptr,
-                                       false);
-      if (doc.is_discarded()) ++failures;
-      benchmark::DoNotOptimize(doc);
-    }
-  }
-  finish(state, failures);
+  measure(state, [](std::size_t i) {
+    const std::string& bytes = corpus().files[i].bytes;
+    auto doc = nlohmann::json::parse(bytes.data(), bytes.data() + bytes.size(), nullptr, false);
+    return kept(doc, !doc.is_discarded());
+  });
 }
 
 void file_varn(benchmark::State& state) {
-  std::size_t failures = 0;
-  for (auto _ : state) {
-    for (const auto& f : corpus().files) {
-      auto run = varn::read_run_file(f.path.string());
-      if (!run.ok()) ++failures;
-      benchmark::DoNotOptimize(run);
-    }
-  }
-  finish(state, failures);
+  measure(state, [](std::size_t i) {
+    auto run = varn::read_run_file(corpus().files[i].path);
+    return kept(run, run.ok());
+  });
 }
 
 void file_simdjson(benchmark::State& state) {
   simdjson::dom::parser parser;
-  std::size_t failures = 0;
-  for (auto _ : state) {
-    for (const auto& f : corpus().files) {
-      auto doc = parser.load(f.path.string());
-      if (doc.error()) ++failures;
-      benchmark::DoNotOptimize(doc);
-    }
-  }
-  finish(state, failures);
+  measure(state, [&](std::size_t i) {
+    auto doc = parser.load(corpus().files[i].path.string());
+    return kept(doc, !doc.error());
+  });
 }
 
 void file_nlohmann(benchmark::State& state) {
-  std::size_t failures = 0;
-  for (auto _ : state) {
-    for (const auto& f : corpus().files) {
-      std::string bytes = varn::bench::read_bytes(f.path);
-      auto doc = nlohmann::json::parse(bytes, nullptr, false);
-      if (doc.is_discarded()) ++failures;
-      benchmark::DoNotOptimize(doc);
-    }
-  }
-  finish(state, failures);
+  measure(state, [](std::size_t i) {
+    auto doc = nlohmann::json::parse(varn::bench::read_bytes(corpus().files[i].path), nullptr, false);
+    return kept(doc, !doc.is_discarded());
+  });
 }
 
 BENCHMARK(memory_varn)->Name("memory/varn_parse_run_file")->Unit(benchmark::kMillisecond);
