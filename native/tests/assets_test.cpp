@@ -175,6 +175,12 @@ TEST(AssetCatalogue, RefusesAbsentKeysAtTheOneSlotTheyHashTo) {
   EXPECT_EQ(placed.get(key), &entries[own]);
 }
 
+TEST(PackedAssets, RefusesAMissingFolder) {
+  auto r = PackedAssets::from_folder("/nonexistent/dist");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.error(), "Web build folder /nonexistent/dist not found");
+}
+
 TEST(AssetCatalogue, PacksScriptHashesInCaseInsensitivePathOrder) {
   const AssetCatalogue& catalogue = fixture().catalogue();
   ASSERT_EQ(catalogue.script_hashes.size(), 2u);

@@ -38,7 +38,7 @@ Result<std::string> decompress(const Asset& asset) {
   if (!decoder) return fail();
 
   std::string out;
-  out.resize(asset.data.size() < 64 ? 64 : asset.data.size());
+  out.resize(asset.data.empty() ? 1 : asset.data.size());  // grows by doubling
   std::size_t produced = 0;
   auto next_in = reinterpret_cast<const std::uint8_t*>(asset.data.data());
   std::size_t avail_in = asset.data.size();

@@ -127,11 +127,13 @@ Result<std::unique_ptr<PackedAssets>> PackedAssets::from_folder(const std::files
   std::vector<std::pair<std::string, std::string>> files;
   std::filesystem::recursive_directory_iterator it(folder, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
+    std::error_code kind_error;  // a dangling link is no file; listing goes on
+    if (!it->is_regular_file(kind_error)) continue;
     auto bytes = read_file(it->path());
     if (!bytes) return std::move(bytes).take_error();
-    files.emplace_back("/" + it->path().lexically_relative(folder).generic_string(),
-                       std::move(bytes).value());
+    std::string key(1, '/');
+    key += it->path().lexically_relative(folder).generic_string();
+    files.emplace_back(std::move(key), std::move(bytes).value());
   }
   if (ec) return make_error("Failed to list " + folder.string() + ": " + ec.message());
   return from_files(std::move(files), quality);
@@ -174,7 +176,7 @@ Result<std::unique_ptr<PackedAssets>> PackedAssets::from_files(
 
 void write_bytes_literal(std::string_view bytes, std::ostream& out) {
   static constexpr char kOctal[] = "01234567";
-  std::string line = "\"";
+  std::string line(1, '"');
   if (bytes.empty()) {
     out << "\"\"";
     return;
@@ -193,7 +195,7 @@ void write_bytes_literal(std::string_view bytes, std::ostream& out) {
     if (line.size() >= 96 || i + 1 == bytes.size()) {
       out << line << "\"";
       if (i + 1 != bytes.size()) out << "\n    ";
-      line = "\"";
+      line.assign(1, '"');
     }
   }
 }
