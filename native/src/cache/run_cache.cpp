@@ -26,14 +26,25 @@ void emit_runs_updated(EventSink& app) {
   [[maybe_unused]] auto ignored = app.emit("runs-updated", "null");
 }
 
-// Reads every file on a few threads; slot i holds the outcome of paths[i].
-std::vector<std::optional<Result<RunFile>>> read_all(const std::vector<fs::path>& paths,
-                                                     const std::vector<bool>& wanted) {
-  std::vector<std::optional<Result<RunFile>>> results(paths.size());
+// Reads every wanted file and builds its summary on a few threads; slot i holds the
+// outcome for paths[i]. The caller walks the slots in path order, so the result is the
+// sequential one.
+std::vector<std::optional<Result<CachedRun>>> read_all(const std::vector<fs::path>& paths,
+                                                       const std::vector<std::optional<std::uint64_t>>& ids,
+                                                       const std::string& steam_id) {
+  std::vector<std::optional<Result<CachedRun>>> results(paths.size());
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     for (std::size_t i = next++; i < paths.size(); i = next++) {
-      if (wanted[i]) results[i].emplace(read_run_file(paths[i]));
+      if (!ids[i]) continue;
+      auto run = read_run_file(paths[i]);
+      if (!run) {
+        results[i].emplace(std::move(run).take_error());
+        continue;
+      }
+      auto shared = std::make_shared<const RunFile>(std::move(*run));
+      RunSummary summary = build_run_summary(*shared, *ids[i], steam_id);
+      results[i].emplace(CachedRun{std::move(shared), std::move(summary)});
     }
   };
   const std::size_t threads =
@@ -107,26 +118,24 @@ Result<void> RunCache::fill(const AppConfig& config, const std::shared_ptr<Event
   auto paths = list_run_files(config);
   if (!paths) return std::move(paths).take_error();
 
+  // Names that give no id, or the id 0, are skipped without a line.
   std::vector<std::optional<std::uint64_t>> ids(paths->size());
-  std::vector<bool> wanted(paths->size());
   for (std::size_t i = 0; i < paths->size(); ++i) {
     ids[i] = run_id_from_path((*paths)[i]);
-    wanted[i] = ids[i].has_value() && *ids[i] != 0;
+    if (ids[i] && *ids[i] == 0) ids[i].reset();
   }
-  auto read = read_all(*paths, wanted);
+  auto read = read_all(*paths, ids, config.steam_id);
 
-  // Sequential from here, in path order: the later path wins for one id.
+  // In path order: skip lines in that order, and the later path wins for one id.
   RunData fresh;
   for (std::size_t i = 0; i < paths->size(); ++i) {
-    if (!wanted[i]) continue;
-    Result<RunFile>& run = *read[i];
+    if (!read[i]) continue;
+    Result<CachedRun>& run = *read[i];
     if (!run) {
       log_line("Skipping malformed run file: " + run.error());
       continue;
     }
-    auto shared = std::make_shared<const RunFile>(std::move(*run));
-    RunSummary summary = build_run_summary(*shared, *ids[i], config.steam_id);
-    fresh.runs.insert_or_assign(*ids[i], CachedRun{std::move(shared), std::move(summary)});
+    fresh.runs.insert_or_assign(*ids[i], std::move(*run));
   }
   read.clear();
   rebuild_sorted(fresh);
