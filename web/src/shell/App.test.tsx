@@ -1,7 +1,7 @@
 import { act, render, screen, waitFor } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import i18next from "i18next";
-import { I18nextProvider, initReactI18next } from "react-i18next";
+import { I18nextProvider } from "react-i18next";
+import { i18n } from "./i18n";
 import { native } from "./__mocks__/bridge";
 import { App } from "./App";
 import { ErrorBoundary } from "./ErrorBoundary";
@@ -26,26 +26,18 @@ afterEach(() => vi.restoreAllMocks());
 
 function renderApp(initialize: unknown = { status: "no_steam_ids" }) {
   native.answer("initialize", initialize);
-  const i18n = i18next.createInstance();
-  void i18n.use(initReactI18next).init({
-    lng: "en",
-    initAsync: false,
-    resources: {
-      en: { translation: { tray: { minimize_to_taskbar: "Minimize", quit: "Quit" } } },
-      de: { translation: { tray: { minimize_to_taskbar: "Minimieren", quit: "Beenden" } } },
-    },
-  });
   render(
     <I18nextProvider i18n={i18n}>
       <App />
     </I18nextProvider>,
   );
-  return i18n;
 }
 
 test("the tray labels are sent at mount and again on every language change; a failure is ignored", async () => {
   native.fail("set_tray_label", "tray gone");
-  const i18n = renderApp();
+  // The other languages' tables may still be English copies: give German its own labels.
+  i18n.addResourceBundle("de", "ui", { tray: { minimize_to_taskbar: "Minimieren", quit: "Beenden" } }, true, true);
+  renderApp();
   await waitFor(() => expect(native.argsOf("set_tray_label")).toEqual([{ minimizeLabel: "Minimize", quitLabel: "Quit" }]));
   await act(() => i18n.changeLanguage("de"));
   await waitFor(() =>
@@ -55,6 +47,7 @@ test("the tray labels are sent at mount and again on every language change; a fa
     ]),
   );
   expect(native.listenerCount("runs-updated")).toBe(1);
+  await act(() => i18n.changeLanguage("en"));
 });
 
 test("initialize runs before the frame's own requests", async () => {

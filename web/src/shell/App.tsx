@@ -6,7 +6,7 @@ import { AccountPage, AuthProvider, OnboardingModal, UploadProvider } from "./cl
 import { CloseDialog } from "./CloseDialog";
 import { handleCloseRequest } from "./closeFlow";
 import { useCardDescriptionsLoader, useGameNamesLoader } from "./gameTexts";
-import { useTranslation } from "./i18n";
+import { trayLabels, useTranslation } from "./i18n";
 import { Layout } from "./Layout";
 import { Loader } from "./Loader";
 import { HistorySync } from "./NavigationBar";
@@ -61,7 +61,7 @@ export function App() {
     const subscription = listen("runs-updated", () => {
       incrementRunsVersion();
       setToast((previous) => ({
-        message: t("toast.new_run_detected", "New run detected!"),
+        message: t("toast.new_run_detected"),
         stamp: (previous?.stamp ?? 0) + 1,
       }));
     });
@@ -74,10 +74,7 @@ export function App() {
   }, [config, runsVersion]);
 
   useEffect(() => {
-    invoke("set_tray_label", {
-      minimizeLabel: t("tray.minimize_to_taskbar", "Minimize"),
-      quitLabel: t("tray.quit", "Quit"),
-    }).catch(() => {});
+    invoke("set_tray_label", trayLabels(t)).catch(() => {});
   }, [t]);
 
   const closeDialogDone = useCallback(() => setCloseDialogOpen(false), []);

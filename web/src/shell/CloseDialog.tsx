@@ -34,7 +34,7 @@ export function CloseDialog({ onClose }: { onClose: () => void }) {
         className="mx-4 w-full max-w-sm rounded-lg border border-gray-700 bg-gray-800 p-5 text-gray-100 shadow-xl"
       >
         <h2 id="close-dialog-title" className="mb-4 text-sm font-medium">
-          {t("tray.close_title", "What should happen when you close Varn?")}
+          {t("tray.close_title")}
         </h2>
         <div className="flex gap-2">
           <button
@@ -42,19 +42,19 @@ export function CloseDialog({ onClose }: { onClose: () => void }) {
             onClick={minimize}
             className="flex-1 rounded bg-gray-700 px-3 py-2 text-sm hover:bg-gray-600"
           >
-            {t("tray.minimize", "Minimize to tray")}
+            {t("tray.minimize")}
           </button>
           <button
             type="button"
             onClick={quit}
             className="flex-1 rounded bg-red-700 px-3 py-2 text-sm hover:bg-red-600"
           >
-            {t("tray.quit", "Quit")}
+            {t("tray.quit")}
           </button>
         </div>
         <label className="mt-3 flex items-center gap-2 text-xs text-gray-400">
           <input type="checkbox" checked={remember} onChange={(e) => setRemember(e.target.checked)} />
-          {t("tray.remember", "Remember my choice")}
+          {t("tray.remember")}
         </label>
       </div>
     </div>

@@ -95,17 +95,17 @@ export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
             role="status"
             className="h-10 w-10 animate-spin rounded-full border-4 border-gray-600 border-t-emerald-400"
           />
-          <p className="text-gray-300">{t("loader.initializing", "Initializing...")}</p>
+          <p className="text-gray-300">{t("loader.initializing")}</p>
         </Screen>
       );
     case "choose_steam_id":
       return (
         <Screen>
-          <Heading title={t("loader.steam_title", "Select Steam Account")} body={t("loader.steam_body", "Multiple Steam accounts detected. Choose one:")} />
+          <Heading title={t("loader.steam_title")} body={t("loader.steam_body")} />
           <div className="flex w-80 flex-col gap-2">
             {steamIds.map((id) => (
               <ChoiceButton key={id} onClick={() => void chooseSteamId(id)}>
-                <span className="block text-xs text-gray-400">{t("loader.steam_id_label", "Steam ID")}</span>
+                <span className="block text-xs text-gray-400">{t("loader.steam_id_label")}</span>
                 <span className="font-mono">{id}</span>
               </ChoiceButton>
             ))}
@@ -115,7 +115,7 @@ export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
     case "choose_profile":
       return (
         <Screen>
-          <Heading title={t("loader.profile_title", "Select Profile")} body={t("loader.profile_body", "Multiple profiles detected. Choose one:")} />
+          <Heading title={t("loader.profile_title")} body={t("loader.profile_body")} />
           <div className="flex w-80 flex-col gap-2">
             {profiles.map((profile) => (
               <ChoiceButton key={profile} onClick={() => void save(chosenSteamId ?? "", profile)}>
@@ -129,11 +129,8 @@ export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
       return (
         <Screen>
           <Heading
-            title={t("loader.no_steam_title", "No Steam Installation Found")}
-            body={t(
-              "loader.no_steam_body",
-              "Slay the Spire 2 installation not found. You can manually select the folder containing your .run history files.",
-            )}
+            title={t("loader.no_steam_title")}
+            body={t("loader.no_steam_body")}
           />
           {error && <p className="max-w-md text-center text-sm text-red-400">{error}</p>}
           <button
@@ -141,15 +138,15 @@ export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
             onClick={() => void chooseFolder()}
             className="rounded bg-emerald-600 px-4 py-2 text-sm font-medium text-white hover:bg-emerald-500"
           >
-            {t("loader.browse_folder", "Browse for .run folder...")}
+            {t("loader.browse_folder")}
           </button>
-          <p className="text-xs text-gray-500">{t("loader.settings_hint", "You can also configure this later in Settings.")}</p>
+          <p className="text-xs text-gray-500">{t("loader.settings_hint")}</p>
         </Screen>
       );
     case "error":
       return (
         <Screen>
-          <h1 className="text-xl font-semibold text-red-400">{t("loader.error_title", "Initialization Error")}</h1>
+          <h1 className="text-xl font-semibold text-red-400">{t("loader.error_title")}</h1>
           <p className="max-w-md text-center text-sm text-gray-300">{error}</p>
         </Screen>
       );

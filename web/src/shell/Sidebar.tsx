@@ -2,7 +2,7 @@
 // interface language.
 import { NavLink } from "react-router";
 import { useTranslation } from "./i18n";
-import { MORE_NAV_ITEMS, NAV_ITEMS } from "./navigation";
+import { MORE_NAV_ITEMS, NAV_ITEMS, navLabel } from "./navigation";
 
 const LANGUAGE_OPTIONS = [
   ["en", "English"],
@@ -36,8 +36,8 @@ export function Sidebar() {
   return (
     <nav className="flex w-60 shrink-0 flex-col border-r border-gray-800 bg-gray-950 p-3">
       <div className="mb-4 px-2">
-        <div className="font-semibold">{t("sidebar.app_name", "Varn")}</div>
-        <div className="text-xs text-gray-500">{t("sidebar.app_subtitle", "Slay the Spire 2 Analytics")}</div>
+        <div className="font-semibold">{t("sidebar.app_name")}</div>
+        <div className="text-xs text-gray-500">{t("sidebar.app_subtitle")}</div>
       </div>
       {[...NAV_ITEMS, ...MORE_NAV_ITEMS].map((item) => (
         <NavLink
@@ -48,7 +48,7 @@ export function Sidebar() {
             `rounded px-2 py-1.5 text-sm ${isActive ? "bg-gray-800 text-emerald-400" : "text-gray-400 hover:text-gray-100"}`
           }
         >
-          {t(item.labelKey, item.label)}
+          {navLabel(t, item)}
         </NavLink>
       ))}
       <select

@@ -47,8 +47,8 @@ export function TitleBar() {
       <button
         type="button"
         tabIndex={-1}
-        title={t("bug_report.title", "Report a bug")}
-        aria-label={t("bug_report.title", "Report a bug")}
+        title={t("bug_report.title")}
+        aria-label={t("bug_report.title")}
         onClick={() => setBugReportOpen(true)}
         className={`${button} hover:bg-gray-800`}
       >

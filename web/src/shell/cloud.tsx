@@ -31,5 +31,5 @@ export function BugReportModal(_props: { open: boolean; onClose: () => void }) {
 
 export function AccountPage() {
   const { t } = useTranslation();
-  return <h1 className="text-xl font-semibold">{t("sidebar.nav_account", "Account")}</h1>;
+  return <h1 className="text-xl font-semibold">{t("sidebar.nav_account")}</h1>;
 }

@@ -1,3 +1,3 @@
-// The shell's single point of contact with the translation module.
+// The shell's single point of contact with translation.
 export { useTranslation, Trans } from "react-i18next";
-export { i18n } from "../i18n";
+export { i18n, trayLabels } from "../i18n";

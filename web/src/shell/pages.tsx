@@ -1,26 +1,25 @@
 // The routed pages that other parts of the interface supply; each shows its title until then.
 import { useParams } from "react-router";
 import { useTranslation } from "./i18n";
+import { MORE_NAV_ITEMS, NAV_ITEMS, navLabel, PRIVACY_ITEM, type NavItem } from "./navigation";
 
-function PageTitle({ labelKey, label, detail }: { labelKey: string; label: string; detail?: string }) {
+function PageTitle({ item, detail }: { item: NavItem; detail?: string }) {
   const { t } = useTranslation();
   return (
     <h1 className="text-xl font-semibold">
-      {t(labelKey, label)}
+      {navLabel(t, item)}
       {detail ? ` · ${detail}` : ""}
     </h1>
   );
 }
 
-export const HistoryPage = () => <PageTitle labelKey="sidebar.nav_history" label="History" />;
-export const RunDetailPage = () => (
-  <PageTitle labelKey="sidebar.nav_history" label="History" detail={useParams().timestamp} />
-);
-export const MyStatsPage = () => <PageTitle labelKey="sidebar.nav_my_statistics" label="My Statistics" />;
-export const GlobalStatsPage = () => <PageTitle labelKey="sidebar.nav_global_statistics" label="Global Statistics" />;
-export const CharacterStatsPage = () => (
-  <PageTitle labelKey="sidebar.nav_global_statistics" label="Global Statistics" detail={useParams().characterSlug} />
-);
-export const AchievementsPage = () => <PageTitle labelKey="sidebar.nav_achievements" label="Achievements" />;
-export const SettingsPage = () => <PageTitle labelKey="sidebar.nav_settings" label="Settings" />;
-export const PrivacyPage = () => <PageTitle labelKey="sidebar.nav_privacy" label="Privacy Policy" />;
+const [history, myStats, globalStats, , settings] = NAV_ITEMS as [NavItem, NavItem, NavItem, NavItem, NavItem];
+
+export const HistoryPage = () => <PageTitle item={history} />;
+export const RunDetailPage = () => <PageTitle item={history} detail={useParams().timestamp} />;
+export const MyStatsPage = () => <PageTitle item={myStats} />;
+export const GlobalStatsPage = () => <PageTitle item={globalStats} />;
+export const CharacterStatsPage = () => <PageTitle item={globalStats} detail={useParams().characterSlug} />;
+export const AchievementsPage = () => <PageTitle item={MORE_NAV_ITEMS[0]!} />;
+export const SettingsPage = () => <PageTitle item={settings} />;
+export const PrivacyPage = () => <PageTitle item={PRIVACY_ITEM} />;
