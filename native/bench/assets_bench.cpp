@@ -25,13 +25,16 @@ const Fixture& fixture() {
     std::mt19937_64 rng(7);
     std::vector<std::pair<std::string, std::string>> files;
     for (int i = 0; i < 86; ++i) {
-      std::string path = "/assets/chunk" + std::to_string(i) + "-" + std::to_string(rng() % 100000) + ".js";
+      std::string path =
+          "/assets/chunk" + std::to_string(i) + "-" + std::to_string(rng() % 100000) + ".js";
       files.emplace_back(path, std::string(2000 + rng() % 20000, 'x'));
       out.hits.push_back(path);
       out.misses.push_back("/assets/missing" + std::to_string(i) + ".js");
     }
     std::string entry;
-    while (entry.size() < 1186924) entry += "const v" + std::to_string(rng() % 99991) + " = f(" + std::to_string(rng() % 97) + ");\n";
+    while (entry.size() < 1186924)
+      entry +=
+          "const v" + std::to_string(rng() % 99991) + " = f(" + std::to_string(rng() % 97) + ");\n";
     files.emplace_back("/index.html", "<!doctype html><html></html>");
     files.emplace_back("/assets/index-B1.js", entry);
     out.packed = std::move(PackedAssets::from_files(files, 5)).value();

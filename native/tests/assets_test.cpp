@@ -25,7 +25,8 @@ namespace {
 // The folder the build packed: the web build when it exists, else the placeholder.
 fs::path packed_folder() {
   const fs::path dist = fs::path(VARN_SOURCE_ROOT) / "dist";
-  return fs::is_directory(dist) ? dist : fs::path(VARN_SOURCE_ROOT) / "native" / "assets-placeholder";
+  return fs::is_directory(dist) ? dist
+                                : fs::path(VARN_SOURCE_ROOT) / "native" / "assets-placeholder";
 }
 
 std::string lower(std::string s) {
@@ -59,9 +60,12 @@ const PackedAssets& fixture() {
 TEST(SipHash, MatchesTheReferenceVectorsOfTheTwoFourVariant) {
   // Key 00..0f, message 00 01 .. (n-1): the published SipHash-2-4-128 outputs.
   const std::array<std::array<unsigned char, 16>, 3> expected = {{
-      {0xa3, 0x81, 0x7f, 0x04, 0xba, 0x25, 0xa8, 0xe6, 0x6d, 0xf6, 0x72, 0x14, 0xc7, 0x55, 0x02, 0x93},
-      {0xda, 0x87, 0xc1, 0xd8, 0x6b, 0x99, 0xaf, 0x44, 0x34, 0x76, 0x59, 0x11, 0x9b, 0x22, 0xfc, 0x45},
-      {0x81, 0x77, 0x22, 0x8d, 0xa4, 0xa4, 0x5d, 0xc7, 0xfc, 0xa3, 0x8b, 0xde, 0xf6, 0x0a, 0xff, 0xe4},
+      {0xa3, 0x81, 0x7f, 0x04, 0xba, 0x25, 0xa8, 0xe6, 0x6d, 0xf6, 0x72, 0x14, 0xc7, 0x55, 0x02,
+       0x93},
+      {0xda, 0x87, 0xc1, 0xd8, 0x6b, 0x99, 0xaf, 0x44, 0x34, 0x76, 0x59, 0x11, 0x9b, 0x22, 0xfc,
+       0x45},
+      {0x81, 0x77, 0x22, 0x8d, 0xa4, 0xa4, 0x5d, 0xc7, 0xfc, 0xa3, 0x8b, 0xde, 0xf6, 0x0a, 0xff,
+       0xe4},
   }};
   const std::uint64_t k0 = 0x0706050403020100ULL, k1 = 0x0f0e0d0c0b0a0908ULL;
   std::string message;
@@ -84,7 +88,8 @@ TEST(SipHash, MatchesTheReferenceVectorsOfTheTwoFourVariant) {
 TEST(PerfectHash, PlacesEveryKeyOnItsOwnSlot) {
   for (std::size_t n : {1u, 4u, 5u, 6u, 87u, 400u}) {
     std::vector<std::string> keys;
-    for (std::size_t i = 0; i < n; ++i) keys.push_back("/assets/chunk-" + std::to_string(i * 7919) + ".js");
+    for (std::size_t i = 0; i < n; ++i)
+      keys.push_back("/assets/chunk-" + std::to_string(i * 7919) + ".js");
     auto phf = build_perfect_hash(keys);
     ASSERT_TRUE(phf.ok()) << phf.error();
     EXPECT_EQ(phf->displacements.size(), (n + 4) / 5) << n;
@@ -124,7 +129,8 @@ TEST(EmbeddedAssets, ScriptHashesAreWhatOpensslPrints) {
   std::vector<std::pair<std::string, fs::path>> scripts;
   for (const auto& item : fs::recursive_directory_iterator(folder)) {
     const std::string key = "/" + item.path().lexically_relative(folder).generic_string();
-    if (item.is_regular_file() && key.ends_with(".js")) scripts.emplace_back(lower(key) + '\0' + key, item.path());
+    if (item.is_regular_file() && key.ends_with(".js"))
+      scripts.emplace_back(lower(key) + '\0' + key, item.path());
   }
   std::sort(scripts.begin(), scripts.end());
   // One shell for all files; each digest ends in a line of its own.
@@ -134,7 +140,8 @@ TEST(EmbeddedAssets, ScriptHashesAreWhatOpensslPrints) {
   }
   std::vector<std::string> expected;
   std::string digests = scripts.empty() ? "" : run(command);
-  for (std::size_t start = 0, end; (end = digests.find('\n', start)) != std::string::npos; start = end + 1) {
+  for (std::size_t start = 0, end; (end = digests.find('\n', start)) != std::string::npos;
+       start = end + 1) {
     const std::string digest = digests.substr(start, end - start);
     ASSERT_EQ(digest.size(), 44u) << "openssl gave " << digest;
     expected.push_back("'sha256-" + digest + "'");
@@ -151,8 +158,14 @@ TEST(EmbeddedAssets, ScriptHashesAreWhatOpensslPrints) {
 
 TEST(AssetCatalogue, RefusesAbsentKeysAtTheOneSlotTheyHashTo) {
   const AssetCatalogue& catalogue = fixture().catalogue();
-  const std::string absent[] = {"", "/", "index.html", "/INDEX.HTML", "/index.htm", "/index.html/",
-                                "/assets/missing.js", std::string("/assets/index-A_b.js\0x", 22)};
+  const std::string absent[] = {"",
+                                "/",
+                                "index.html",
+                                "/INDEX.HTML",
+                                "/index.htm",
+                                "/index.html/",
+                                "/assets/missing.js",
+                                std::string("/assets/index-A_b.js\0x", 22)};
   for (const std::string& key : absent) EXPECT_EQ(catalogue.get(key), nullptr) << key;
   EXPECT_EQ(AssetCatalogue{}.get("/index.html"), nullptr);
 
@@ -260,9 +273,9 @@ TEST(AssetProtocol, ReducesAddressesToKeys) {
       {"/a//b/./c", "/a/b/c"},
       {"/%zz%4", "/%zz%4"},
       {"/%FF", "/\xEF\xBF\xBD"},
-      {"/%E2%82", "/\xEF\xBF\xBD"},                // a sequence cut short
-      {"/%E2%82%AC", "/\xE2\x82\xAC"},             // the euro sign
-      {"/%C0%AF", "/\xEF\xBF\xBD\xEF\xBF\xBD"},    // an overlong "/" stays two bad bytes
+      {"/%E2%82", "/\xEF\xBF\xBD"},              // a sequence cut short
+      {"/%E2%82%AC", "/\xE2\x82\xAC"},           // the euro sign
+      {"/%C0%AF", "/\xEF\xBF\xBD\xEF\xBF\xBD"},  // an overlong "/" stays two bad bytes
       {"/%ED%A0%80", "/\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
   };
   for (const auto& [uri, key] : cases) EXPECT_EQ(request_key(uri), key) << uri;
@@ -293,5 +306,6 @@ TEST(AssetProtocol, ContentTypeFromSignatureThenExtension) {
       {"a.bin", "RIFF\1\2\3\4WEBPVP8 ", "image/webp"},
       {"a.bin", "wOF2....", "font/woff2"},
   };
-  for (const Case& c : cases) EXPECT_EQ(content_type(c.path, c.body), c.mime) << c.path << " " << c.body;
+  for (const Case& c : cases)
+    EXPECT_EQ(content_type(c.path, c.body), c.mime) << c.path << " " << c.body;
 }

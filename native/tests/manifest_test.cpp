@@ -1,11 +1,10 @@
-#include "manifest/app_context.hpp"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "manifest/app_context.hpp"
 #include "manifest/pack.hpp"
 #include "manifest_support.hpp"
 
@@ -45,9 +44,9 @@ TEST(AppContext, DescribesTheApplication) {
   EXPECT_FALSE(config.content_security_policy.has_value());
   EXPECT_EQ(config.dev_url, "http://localhost:1420");
   EXPECT_EQ(config.frontend_dist, "../dist");
-  EXPECT_EQ(config.bundle_icons,
-            (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
-                                      "icons/icon.icns", "icons/icon.ico"}));
+  EXPECT_EQ(config.bundle_icons, (std::vector<std::string>{"icons/32x32.png", "icons/128x128.png",
+                                                           "icons/128x128@2x.png",
+                                                           "icons/icon.icns", "icons/icon.ico"}));
 
   ASSERT_EQ(config.windows.size(), 1u);
   const WindowConfig& w = config.windows[0];
@@ -57,7 +56,8 @@ TEST(AppContext, DescribesTheApplication) {
   EXPECT_EQ(w.width, 1480.0);
   EXPECT_EQ(w.height, 980.0);
   EXPECT_FALSE(w.decorations);
-  EXPECT_TRUE(w.create && w.visible && w.focus && w.resizable && w.maximizable && w.minimizable && w.closable);
+  EXPECT_TRUE(w.create && w.visible && w.focus && w.resizable && w.maximizable && w.minimizable &&
+              w.closable);
   EXPECT_FALSE(w.center || w.fullscreen || w.maximized || w.transparent || w.always_on_top ||
                w.skip_taskbar || w.incognito || w.zoom_hotkeys_enabled || w.use_https_scheme);
   EXPECT_FALSE(w.x || w.y || w.min_width || w.min_height || w.max_width || w.max_height);
@@ -78,7 +78,8 @@ TEST(AppContext, UpdateFeedIsTheConfiguredHostOverHttps) {
 
   const std::string host = endpoint.substr(8, endpoint.find('/', 8) - 8);
   EXPECT_FALSE(host.empty());
-  EXPECT_EQ(expand_update_endpoint(endpoint, "0.63.0"), "https://" + host + "/update/linux-x86_64/0.63.0");
+  EXPECT_EQ(expand_update_endpoint(endpoint, "0.63.0"),
+            "https://" + host + "/update/linux-x86_64/0.63.0");
   EXPECT_EQ(expand_update_endpoint("{{arch}}{{target}}/{{current_version}}{{other}}", "1.2.3"),
             "x86_64linux/1.2.3{{other}}");
 }
@@ -128,7 +129,8 @@ TEST(Icons, CompiledInImagesAreTheIconFiles) {
   EXPECT_TRUE(menu_icon_png() == read_file(kIcons / "tray.png"));
   if (run("command -v convert").empty()) GTEST_SKIP() << "ImageMagick is not installed";
   // ImageMagick's own reading of the first image of icon.ico, as 8-bit RGBA rows.
-  const std::string pixels = run("convert '" + (kIcons / "icon.ico").string() + "[0]' -depth 8 rgba:-");
+  const std::string pixels =
+      run("convert '" + (kIcons / "icon.ico").string() + "[0]' -depth 8 rgba:-");
   ASSERT_EQ(pixels.size(), 4096u);
   EXPECT_TRUE(default_window_icon_rgba() == pixels);
 }
@@ -151,5 +153,6 @@ TEST(Icons, OnlyA32BitBitmapServesAsWindowIcon) {
     ASSERT_FALSE(r.ok()) << error;
     EXPECT_EQ(r.error(), error);
   }
-  EXPECT_EQ(ico_first_image_rgba(ico, 16).error(), "Unusable window icon: first image is not a 32-bit 16x16 bitmap");
+  EXPECT_EQ(ico_first_image_rgba(ico, 16).error(),
+            "Unusable window icon: first image is not a 32-bit 16x16 bitmap");
 }

@@ -1,6 +1,7 @@
 #include "manifest/permissions.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,8 +9,6 @@
 #include <map>
 #include <string>
 #include <tuple>
-
-#include <unistd.h>
 
 #include "manifest_support.hpp"
 
@@ -76,10 +75,10 @@ TEST(PermissionTable, IsTheResolvedGrant) {
   EXPECT_EQ(entries, 111u);
   EXPECT_EQ(table.allowed.at("plugin:window|is_maximized").size(), 2u);
   const std::map<std::string, std::size_t> expected_modules = {
-      {"plugin:app|", 7},      {"plugin:dialog|", 5},        {"plugin:event|", 4},
-      {"plugin:image|", 5},    {"plugin:menu|", 22},         {"plugin:opener|", 2},
-      {"plugin:path|", 8},     {"plugin:process|", 2},       {"plugin:resources|", 1},
-      {"plugin:tray|", 11},    {"plugin:updater|", 4},       {"plugin:webview|", 4},
+      {"plugin:app|", 7},          {"plugin:dialog|", 5},  {"plugin:event|", 4},
+      {"plugin:image|", 5},        {"plugin:menu|", 22},   {"plugin:opener|", 2},
+      {"plugin:path|", 8},         {"plugin:process|", 2}, {"plugin:resources|", 1},
+      {"plugin:tray|", 11},        {"plugin:updater|", 4}, {"plugin:webview|", 4},
       {"plugin:window-state|", 3}, {"plugin:window|", 32}};
   EXPECT_EQ(per_module, expected_modules);
   EXPECT_TRUE(table.denied.empty());
@@ -107,22 +106,31 @@ TEST(PermissionTable, ChecksOriginWindowAndGrant) {
       {app, "get_stats_summary", "main", ""},
       {app, "no_such_command", "main", ""},
       {app, "get_stats_summary", "other", ""},
-      {app, "plugin:window|maximize", "main", "Command plugin:window|maximize not allowed for window main"},
-      {app, "plugin:window|unmaximize", "main", "Command plugin:window|unmaximize not allowed for window main"},
+      {app, "plugin:window|maximize", "main",
+       "Command plugin:window|maximize not allowed for window main"},
+      {app, "plugin:window|unmaximize", "main",
+       "Command plugin:window|unmaximize not allowed for window main"},
       {app, "plugin:window|show", "main", "Command plugin:window|show not allowed for window main"},
-      {app, "plugin:window|set_focus", "main", "Command plugin:window|set_focus not allowed for window main"},
-      {app, "plugin:webview|create_webview", "main", "Command plugin:webview|create_webview not allowed for window main"},
-      {app, "plugin:opener|open_path", "main", "Command plugin:opener|open_path not allowed for window main"},
+      {app, "plugin:window|set_focus", "main",
+       "Command plugin:window|set_focus not allowed for window main"},
+      {app, "plugin:webview|create_webview", "main",
+       "Command plugin:webview|create_webview not allowed for window main"},
+      {app, "plugin:opener|open_path", "main",
+       "Command plugin:opener|open_path not allowed for window main"},
       {app, "plugin:", "main", "Command plugin: not allowed for window main"},
-      {app, "plugin:core:window|minimize", "main", "Command plugin:core:window|minimize not allowed for window main"},
-      {app, "plugin:window|minimize", "other", "Command plugin:window|minimize not allowed for window other"},
+      {app, "plugin:core:window|minimize", "main",
+       "Command plugin:core:window|minimize not allowed for window main"},
+      {app, "plugin:window|minimize", "other",
+       "Command plugin:window|minimize not allowed for window other"},
       // Remote pages reach nothing, own commands included.
       {"https://evil.example", "plugin:window|minimize", "main",
        "Command plugin:window|minimize not allowed from origin https://evil.example"},
       {"https://evil.example", "get_stats_summary", "main",
        "Command get_stats_summary not allowed from origin https://evil.example"},
-      {"varn://localhost.evil", "initialize", "main", "Command initialize not allowed from origin varn://localhost.evil"},
-      {"varn://localhost:8080", "initialize", "main", "Command initialize not allowed from origin varn://localhost:8080"},
+      {"varn://localhost.evil", "initialize", "main",
+       "Command initialize not allowed from origin varn://localhost.evil"},
+      {"varn://localhost:8080", "initialize", "main",
+       "Command initialize not allowed from origin varn://localhost:8080"},
       {"null", "initialize", "main", "Command initialize not allowed from origin null"},
       {"", "initialize", "main", "Command initialize not allowed from origin "},
   };
@@ -175,12 +183,15 @@ TEST(OpenerScope, OpensTheFourSchemesOnly) {
 
 TEST(OpenerScope, GlobStarMatchesAnyRun) {
   const std::tuple<std::string, std::string, bool> cases[] = {
-      {"*", "", true},          {"a*", "a", true},        {"a*c", "abbbc", true},
-      {"a*c", "abcb", false},   {"*b*", "aaabaaa", true}, {"a*b*c", "aXbYbZc", true},
-      {"a*b*c", "aXcYb", false}, {"abc", "abc", true},    {"abc", "abcd", false},
-      {"", "", true},           {"", "x", false},         {"**", "xyz", true},
+      {"*", "", true},           {"a*", "a", true},
+      {"a*c", "abbbc", true},    {"a*c", "abcb", false},
+      {"*b*", "aaabaaa", true},  {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXcYb", false}, {"abc", "abc", true},
+      {"abc", "abcd", false},    {"", "", true},
+      {"", "x", false},          {"**", "xyz", true},
   };
-  for (const auto& [pattern, text, match] : cases) EXPECT_EQ(glob_match(pattern, text), match) << pattern << " ~ " << text;
+  for (const auto& [pattern, text, match] : cases)
+    EXPECT_EQ(glob_match(pattern, text), match) << pattern << " ~ " << text;
 }
 
 TEST(PageScripts, HandQualifyingLinkClicksToTheOpener) {
@@ -194,7 +205,8 @@ TEST(PageScripts, HandQualifyingLinkClicksToTheOpener) {
       {"mailto:x@example.org", "_blank", "{}", open + R"({"url":"mailto:x@example.org"})"},
       {"tel:+15550100", "_blank", "{}", open + R"({"url":"tel:+15550100"})"},
       {"http://example.org", "", "{ctrlKey: true}", open + R"({"url":"http://example.org/"})"},
-      {"http://example.org", "_self", "{shiftKey: true}", open + R"({"url":"http://example.org/"})"},
+      {"http://example.org", "_self", "{shiftKey: true}",
+       open + R"({"url":"http://example.org/"})"},
       {"https://example.org/a", "", "{}", "left "},
       {"https://example.org/a", "_blank", "{altKey: true}", "left "},
       {"https://example.org/a", "_blank", "{metaKey: true}", "left "},
@@ -205,8 +217,8 @@ TEST(PageScripts, HandQualifyingLinkClicksToTheOpener) {
   };
   std::string driver;
   for (const Case& c : cases) {
-    driver += "console.log(click(" + std::string(c.href.empty() ? "null" : "'" + c.href + "'") + ", '" +
-              c.target + "', " + c.init + "));\n";
+    driver += "console.log(click(" + std::string(c.href.empty() ? "null" : "'" + c.href + "'") +
+              ", '" + c.target + "', " + c.init + "));\n";
   }
   driver += "console.log(click(null, '_blank', {}));\n";  // an anchor without an address
   const std::string out = run_page_script(kOpenerPageScript, driver);

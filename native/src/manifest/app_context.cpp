@@ -18,7 +18,8 @@ std::optional<SemVer> parse_semver(std::string_view text) noexcept {
       ++p;
     }
     // No sign, no leading zero except "0" itself.
-    if (p == end || *p < '0' || *p > '9' || (*p == '0' && p + 1 != end && p[1] >= '0' && p[1] <= '9')) {
+    if (p == end || *p < '0' || *p > '9' ||
+        (*p == '0' && p + 1 != end && p[1] >= '0' && p[1] <= '9')) {
       return std::nullopt;
     }
     const auto r = std::from_chars(p, end, parts[i]);

@@ -63,8 +63,8 @@ struct ContextConfig {
   std::string identifier;
   std::vector<WindowConfig> windows;
   std::optional<std::string> content_security_policy;  // none is configured
-  std::string dev_url;          // used by development runs only
-  std::string frontend_dist;    // relative to the native project folder
+  std::string dev_url;                                 // used by development runs only
+  std::string frontend_dist;                           // relative to the native project folder
   std::vector<std::string> bundle_icons;
   UpdaterConfig updater;
 };
@@ -73,7 +73,7 @@ struct PackageInfo {
   std::string name;
   SemVer version;
   std::string package_name;
-  std::string authors;      // unused placeholders
+  std::string authors;  // unused placeholders
   std::string description;
 };
 

@@ -21,6 +21,7 @@ std::size_t displace(const KeyHashes& h, Displacement d, std::size_t slots) noex
 }
 
 std::size_t AssetMap::slot(std::string_view key) const noexcept {
+  if (displacements.empty() || entries.empty()) return 0;
   const KeyHashes h = key_hashes(hash_key, key);
   return displace(h, displacements[h.g % displacements.size()], entries.size());
 }
@@ -46,8 +47,8 @@ Result<std::string> decompress(const Asset& asset) {
     if (produced == out.size()) out.resize(out.size() * 2);
     auto next_out = reinterpret_cast<std::uint8_t*>(out.data()) + produced;
     std::size_t avail_out = out.size() - produced;
-    const BrotliDecoderResult r = BrotliDecoderDecompressStream(
-        decoder.get(), &avail_in, &next_in, &avail_out, &next_out, nullptr);
+    const BrotliDecoderResult r = BrotliDecoderDecompressStream(decoder.get(), &avail_in, &next_in,
+                                                                &avail_out, &next_out, nullptr);
     produced = out.size() - avail_out;
     if (r == BROTLI_DECODER_RESULT_SUCCESS) {
       if (avail_in != 0) return fail();  // bytes after the end of the one stream
@@ -181,8 +182,8 @@ bool looks_like_html(std::string_view body) {
   body.remove_prefix(first);
   // Opening tags that mark an HTML document, each followed by a space or ">".
   static constexpr std::array<std::string_view, 17> kTags = {
-      "<!DOCTYPE HTML", "<HTML", "<HEAD", "<SCRIPT", "<IFRAME", "<H1",    "<DIV", "<FONT", "<TABLE",
-      "<A",             "<STYLE", "<TITLE", "<B",     "<BODY",  "<BR",    "<P",   "<!--"};
+      "<!DOCTYPE HTML", "<HTML", "<HEAD", "<SCRIPT", "<IFRAME", "<H1", "<DIV", "<FONT", "<TABLE",
+      "<A", "<STYLE", "<TITLE", "<B", "<BODY", "<BR", "<P", "<!--"};
   for (std::string_view tag : kTags) {
     if (starts_with_ignoring_case(body, tag) && body.size() > tag.size() &&
         (body[tag.size()] == ' ' || body[tag.size()] == '>')) {
@@ -197,7 +198,9 @@ std::string_view sniffed_type(std::string_view body) {
   if (body.starts_with("\x89PNG\r\n\x1A\n")) return "image/png";
   if (body.starts_with("\xFF\xD8\xFF")) return "image/jpeg";
   if (body.starts_with("GIF87a") || body.starts_with("GIF89a")) return "image/gif";
-  if (body.size() >= 12 && body.starts_with("RIFF") && body.substr(8, 4) == "WEBP") return "image/webp";
+  if (body.size() >= 12 && body.starts_with("RIFF") && body.substr(8, 4) == "WEBP") {
+    return "image/webp";
+  }
   if (body.starts_with("wOFF")) return "font/woff";
   if (body.starts_with("wOF2")) return "font/woff2";
   return {};

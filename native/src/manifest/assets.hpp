@@ -48,14 +48,14 @@ struct AssetMap {
   std::span<const Asset> entries;
   std::uint64_t hash_key = 0;
 
-  // The only slot `get` looks at; meaningless when the map is empty.
+  // The only slot `get` looks at (0 for an empty map).
   std::size_t slot(std::string_view key) const noexcept;
   const Asset* get(std::string_view key) const noexcept;
 };
 
 struct AssetCatalogue : AssetMap {
   std::span<const ScriptHash> script_hashes;  // every ".js" file, paths ordered ignoring case
-  AssetMap inline_script_hashes;               // empty: the entry document has no inline script
+  AssetMap inline_script_hashes;              // empty: the entry document has no inline script
 };
 
 // The catalogue packed from the web build when this program was built.

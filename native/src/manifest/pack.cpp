@@ -29,8 +29,9 @@ bool try_hash_key(std::uint64_t key, const std::vector<std::string>& keys, Perfe
   }
   std::vector<std::size_t> order(bucket_count);
   for (std::size_t b = 0; b < bucket_count; ++b) order[b] = b;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return buckets[a].size() > buckets[b].size(); });
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return buckets[a].size() > buckets[b].size();
+  });
 
   std::vector<bool> taken(n, false);
   std::vector<std::size_t> slots(n);
@@ -88,7 +89,8 @@ Result<PerfectHash> build_perfect_hash(const std::vector<std::string>& keys) {
   }
   PerfectHash result;
   if (keys.empty()) return result;
-  std::uint64_t seed = 0x7661726e2d706b67ULL;  // fixed, so rebuilding the same files gives the same tables
+  std::uint64_t seed =
+      0x7661726e2d706b67ULL;  // fixed, so rebuilding the same files gives the same tables
   for (int attempt = 0; attempt < 10000; ++attempt) {
     if (try_hash_key(splitmix64(seed), keys, result)) return result;
   }
@@ -165,8 +167,10 @@ Result<std::unique_ptr<PackedAssets>> PackedAssets::from_files(
   for (auto& script : scripts) packed->hash_texts_.push_back(std::move(script.second));
 
   packed->displacements_ = std::move(phf->displacements);
-  for (std::size_t s = 0; s < n; ++s) packed->entries_.push_back({packed->paths_[s], packed->data_[s]});
-  for (const auto& text : packed->hash_texts_) packed->script_hashes_.push_back({ScriptHashKind::Script, text});
+  for (std::size_t s = 0; s < n; ++s)
+    packed->entries_.push_back({packed->paths_[s], packed->data_[s]});
+  for (const auto& text : packed->hash_texts_)
+    packed->script_hashes_.push_back({ScriptHashKind::Script, text});
   packed->catalogue_.displacements = packed->displacements_;
   packed->catalogue_.entries = packed->entries_;
   packed->catalogue_.hash_key = phf->hash_key;
@@ -218,7 +222,8 @@ void write_catalogue_source(const AssetCatalogue& catalogue, std::ostream& out) 
     out << "sv, kData" << s << "},\n";
   }
   out << "    {}};\n\nconstexpr Displacement kDisplacements[] = {\n";
-  for (const Displacement& d : catalogue.displacements) out << "    {" << d.d1 << "u, " << d.d2 << "u},\n";
+  for (const Displacement& d : catalogue.displacements)
+    out << "    {" << d.d1 << "u, " << d.d2 << "u},\n";
   out << "    {}};\n\nconstexpr ScriptHash kScriptHashes[] = {\n";
   for (const ScriptHash& h : catalogue.script_hashes) {
     out << "    {ScriptHashKind::Script, ";
@@ -244,17 +249,21 @@ Result<std::string> ico_first_image_rgba(std::string_view ico, int size) {
                                       static_cast<unsigned char>(ico[at + 1]) << 8);
   };
   const auto u32 = [&](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
-  const auto fail = [](std::string_view why) { return make_error("Unusable window icon: " + std::string(why)); };
+  const auto fail = [](std::string_view why) {
+    return make_error("Unusable window icon: " + std::string(why));
+  };
   if (ico.size() < 22 || u16(0) != 0 || u16(2) != 1 || u16(4) == 0) return fail("not an icon file");
   const std::size_t length = u32(14), offset = u32(18);
-  if (offset > ico.size() || length > ico.size() - offset || length < 40) return fail("first image out of bounds");
+  if (offset > ico.size() || length > ico.size() - offset || length < 40)
+    return fail("first image out of bounds");
   const std::string_view image = ico.substr(offset, length);
   if (image.starts_with("\x89PNG")) return fail("first image is PNG, not a bitmap");
   const auto at = [&](std::size_t i) { return u32(offset + i); };
   const auto n = static_cast<std::uint32_t>(size);
   // BITMAPINFOHEADER: the height counts the colour rows and the mask rows.
   if (at(0) != 40 || at(4) != n || at(8) != 2 * n || u16(offset + 14) != 32 || at(16) != 0) {
-    return fail("first image is not a 32-bit " + std::to_string(size) + "x" + std::to_string(size) + " bitmap");
+    return fail("first image is not a 32-bit " + std::to_string(size) + "x" + std::to_string(size) +
+                " bitmap");
   }
   const std::size_t row = 4 * static_cast<std::size_t>(size);
   if (length < 40 + row * n) return fail("pixel data truncated");

@@ -24,7 +24,7 @@ struct CommandEntry {
   std::vector<std::string> windows;   // label patterns, matched exactly
   std::vector<std::string> webviews;  // always empty: the grant matches by window alone
   OriginKind origin = OriginKind::Local;
-  std::optional<std::size_t> scope;   // never set: no command has a scope of its own
+  std::optional<std::size_t> scope;  // never set: no command has a scope of its own
   friend bool operator==(const CommandEntry&, const CommandEntry&) = default;
 };
 
