@@ -1,10 +1,15 @@
 // Reading run files and config.json: the record rules, their failure texts and
 // positions, the skipping of unknown keys and the three failure forms of read_run_file.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "records/app_config_read.hpp"
@@ -384,6 +389,61 @@ TEST(AppConfigRead, ObjectAndArrayForms) {
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), c.error);
   }
+}
+
+// A record of two optional texts and a map of texts: the shapes of the small settings files.
+struct Prefs {
+  std::optional<std::string> first;
+  std::optional<std::string> second;
+  friend bool operator==(const Prefs&, const Prefs&) = default;
+};
+
+}  // namespace
+
+template <>
+struct RecordTraits<Prefs> {
+  static constexpr std::string_view expected = "struct Prefs";
+  static constexpr std::size_t required = 0;
+  static constexpr std::string_view length_text = "";
+  static constexpr auto fields = std::make_tuple(field("first", &Prefs::first), field("second", &Prefs::second));
+};
+
+namespace {
+
+TEST(RecordReader, OptionalFieldsAndMapsOfTexts) {
+  EXPECT_EQ(parse_document<Prefs>(R"({"second":"b","other":[1]})").value(), (Prefs{std::nullopt, "b"}));
+  EXPECT_EQ(parse_document<Prefs>(R"(["a"])").value(), (Prefs{"a", std::nullopt}));
+  EXPECT_EQ(parse_document<Prefs>(R"([null,"b"])").value(), (Prefs{std::nullopt, "b"}));
+  EXPECT_EQ(parse_document<Prefs>(R"(["a","b",3])").error(), "trailing characters at line 1 column 10");
+  EXPECT_EQ(parse_document<Prefs>(R"({"first":1})").error(), "invalid type: integer `1`, expected a string at line 1 column 10");
+
+  using Texts = std::map<std::string, std::string>;
+  EXPECT_EQ(parse_document<Texts>(R"({"b":"1","a":"2","b":"3"})").value(), (Texts{{"a", "2"}, {"b", "3"}}));
+  EXPECT_EQ(parse_document<Texts>(R"(["a"])").error(), "invalid type: sequence, expected a map at line 1 column 0");
+  EXPECT_EQ(parse_document<Texts>(R"({"a":null})").error(), "invalid type: null, expected a string at line 1 column 9");
+}
+
+TEST(Probe, ReadPrintsOkOrTheErrorText) {
+  auto dir = std::filesystem::temp_directory_path() / ("varn-probe-read-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "good.run") << R"({"win":true})";
+  std::ofstream(dir / "bad.run") << "{} x";
+  auto run = [&](const std::string& name, int& status) {
+    std::string command = std::string(VARN_BIN_DIR) + "/varn-probe read " + (dir / name).string();
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe) != nullptr) out += buf;
+    status = WEXITSTATUS(::pclose(pipe));
+    return out;
+  };
+  int status = -1;
+  EXPECT_EQ(run("good.run", status), "ok\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(run("bad.run", status),
+            "Failed to parse " + (dir / "bad.run").string() + ": trailing characters at line 1 column 4\n");
+  EXPECT_EQ(status, 1);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

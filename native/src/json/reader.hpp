@@ -116,7 +116,7 @@ class Reader {
   // Inside an array just opened (first=true at its start): true with has=true when an
   // element follows (the reader then stands before it), has=false at the closing
   // bracket (not consumed).
-  bool next_element(bool& first, bool& has) {
+  [[gnu::always_inline]] bool next_element(bool& first, bool& has) {
     int c = skip_ws();
     if (c == ']') {
       has = false;
@@ -148,7 +148,7 @@ class Reader {
   // after the key's opening quote; then either take_key(k) consumes exactly k and its
   // closing quote (false, consuming nothing, when the key is another), or
   // parse_string_view reads whatever key it is.
-  bool open_key(bool& first, bool& has) {
+  [[gnu::always_inline]] bool open_key(bool& first, bool& has) {
     int c = skip_ws();
     if (c == '}') {
       has = false;
@@ -173,23 +173,30 @@ class Reader {
                               : c == kEnd ? Syntax::EofWhileParsingValue : Syntax::KeyMustBeAString);
   }
   // k must hold no quote, backslash or control character.
-  bool take_key(std::string_view k) {
-    std::size_t n = k.size();
+  [[gnu::always_inline]] bool take_key(std::string_view k) {
+    const std::size_t n = k.size();
     if (static_cast<std::size_t>(end_ - p_) <= n || p_[n] != '"') return false;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      std::uint64_t x, y;
-      std::memcpy(&x, p_ + i, 8);
-      std::memcpy(&y, k.data() + i, 8);
-      if (x != y) return false;
-    }
-    for (; i < n; ++i) {
-      if (p_[i] != k[i]) return false;
+    if (n >= 8) {
+      // Eight-byte blocks, the last one overlapping the one before it.
+      for (std::size_t i = 0;; i += 8) {
+        if (i + 8 > n) i = n - 8;
+        if (load8(p_ + i) != load8(k.data() + i)) return false;
+        if (i + 8 == n) break;
+      }
+    } else {
+      for (std::size_t i = 0; i < n; ++i) {
+        if (p_[i] != k[i]) return false;
+      }
     }
     p_ += n + 1;
     return true;
   }
-  bool parse_colon() {
+  static std::uint64_t load8(const char* p) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    return x;
+  }
+  [[gnu::always_inline]] bool parse_colon() {
     int c = skip_ws();
     if (c == ':') {
       ++p_;
