@@ -401,10 +401,8 @@ struct Prefs {
 }  // namespace
 
 template <>
-struct RecordTraits<Prefs> {
+struct RecordTraits<Prefs> : OptionalFields {
   static constexpr std::string_view expected = "struct Prefs";
-  static constexpr std::size_t required = 0;
-  static constexpr std::string_view length_text = "";
   static constexpr auto fields = std::make_tuple(field("first", &Prefs::first), field("second", &Prefs::second));
 };
 

@@ -16,14 +16,15 @@
 //
 // To make a type readable, specialise RecordTraits:
 //
-//   template <> struct RecordTraits<UpdatePrefs> {
+//   template <> struct RecordTraits<UpdatePrefs> : OptionalFields {
 //     static constexpr std::string_view expected = "struct UpdatePrefs";
-//     static constexpr std::size_t required = 0;   // leading fields that must be present
-//     static constexpr std::string_view length_text = "";  // used only when required > 0
 //     static constexpr auto fields = std::make_tuple(
 //         field("dismissed_version", &UpdatePrefs::dismissed_version),
 //         field("close_behavior", &UpdatePrefs::close_behavior));
 //   };
+//
+// A record with required fields declares instead `required` (how many leading fields must
+// be present) and `length_text` (e.g. "struct CardRef with 4 elements").
 //
 // and read it with parse_document<UpdatePrefs>(text), or with read_value(reader, prefs)
 // inside a larger reader. Field types may be: std::string ("a string"), bool
@@ -64,6 +65,12 @@ constexpr Field<T, M> field(std::string_view key, M T::*member) {
 
 template <class T>
 struct RecordTraits;
+
+// Base of the traits of a record whose every field may be absent.
+struct OptionalFields {
+  static constexpr std::size_t required = 0;
+  static constexpr std::string_view length_text = "";
+};
 
 template <class T>
 concept JsonRecord = requires { RecordTraits<T>::fields; };

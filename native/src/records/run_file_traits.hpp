@@ -7,10 +7,8 @@
 namespace varn {
 
 template <>
-struct RecordTraits<Enchantment> {
+struct RecordTraits<Enchantment> : OptionalFields {
   static constexpr std::string_view expected = "struct Enchantment";
-  static constexpr std::size_t required = 0;
-  static constexpr std::string_view length_text = "";
   static constexpr auto fields = std::make_tuple(field("id", &Enchantment::id), field("amount", &Enchantment::amount));
 };
 
@@ -44,10 +42,8 @@ struct RecordTraits<PlayerRelic> {
 };
 
 template <>
-struct RecordTraits<Player> {
+struct RecordTraits<Player> : OptionalFields {
   static constexpr std::string_view expected = "struct Player";
-  static constexpr std::size_t required = 0;
-  static constexpr std::string_view length_text = "";
   static constexpr auto fields = std::make_tuple(
       field("character", &Player::character), field("deck", &Player::deck), field("id", &Player::id),
       field("max_potion_slot_count", &Player::max_potion_slot_count), field("potions", &Player::potions),
@@ -55,10 +51,8 @@ struct RecordTraits<Player> {
 };
 
 template <>
-struct RecordTraits<LocalizedText> {
+struct RecordTraits<LocalizedText> : OptionalFields {
   static constexpr std::string_view expected = "struct LocalizedText";
-  static constexpr std::size_t required = 0;
-  static constexpr std::string_view length_text = "";
   static constexpr auto fields = std::make_tuple(field("key", &LocalizedText::key), field("table", &LocalizedText::table));
 };
 
@@ -90,29 +84,23 @@ struct RecordTraits<PotionChoice> : ChoiceTraits<PotionChoice> {
 };
 
 template <>
-struct RecordTraits<AncientChoice> {
+struct RecordTraits<AncientChoice> : OptionalFields {
   static constexpr std::string_view expected = "struct AncientChoice";
-  static constexpr std::size_t required = 0;
-  static constexpr std::string_view length_text = "";
   static constexpr auto fields = std::make_tuple(field("TextKey", &AncientChoice::TextKey),
                                                  field("title", &AncientChoice::title),
                                                  field("was_chosen", &AncientChoice::was_chosen));
 };
 
 template <>
-struct RecordTraits<EventChoice> {
+struct RecordTraits<EventChoice> : OptionalFields {
   static constexpr std::string_view expected = "struct EventChoice";
-  static constexpr std::size_t required = 0;
-  static constexpr std::string_view length_text = "";
   static constexpr auto fields = std::make_tuple(field("title", &EventChoice::title),
                                                  field("variables", &EventChoice::variables));
 };
 
 template <>
-struct RecordTraits<PlayerStats> {
+struct RecordTraits<PlayerStats> : OptionalFields {
   static constexpr std::string_view expected = "struct PlayerStats";
-  static constexpr std::size_t required = 0;
-  static constexpr std::string_view length_text = "";
   static constexpr auto fields = std::make_tuple(
       field("player_id", &PlayerStats::player_id), field("current_hp", &PlayerStats::current_hp),
       field("max_hp", &PlayerStats::max_hp), field("current_gold", &PlayerStats::current_gold),
@@ -129,10 +117,8 @@ struct RecordTraits<PlayerStats> {
 };
 
 template <>
-struct RecordTraits<Room> {
+struct RecordTraits<Room> : OptionalFields {
   static constexpr std::string_view expected = "struct Room";
-  static constexpr std::size_t required = 0;
-  static constexpr std::string_view length_text = "";
   static constexpr auto fields = std::make_tuple(field("model_id", &Room::model_id),
                                                  field("monster_ids", &Room::monster_ids),
                                                  field("room_type", &Room::room_type),
@@ -140,20 +126,16 @@ struct RecordTraits<Room> {
 };
 
 template <>
-struct RecordTraits<MapPoint> {
+struct RecordTraits<MapPoint> : OptionalFields {
   static constexpr std::string_view expected = "struct MapPoint";
-  static constexpr std::size_t required = 0;
-  static constexpr std::string_view length_text = "";
   static constexpr auto fields = std::make_tuple(field("map_point_type", &MapPoint::map_point_type),
                                                  field("player_stats", &MapPoint::player_stats),
                                                  field("rooms", &MapPoint::rooms));
 };
 
 template <>
-struct RecordTraits<RunFile> {
+struct RecordTraits<RunFile> : OptionalFields {
   static constexpr std::string_view expected = "struct RunFile";
-  static constexpr std::size_t required = 0;
-  static constexpr std::string_view length_text = "";
   static constexpr auto fields = std::make_tuple(
       field("acts", &RunFile::acts), field("ascension", &RunFile::ascension), field("build_id", &RunFile::build_id),
       field("game_mode", &RunFile::game_mode), field("killed_by_encounter", &RunFile::killed_by_encounter),
