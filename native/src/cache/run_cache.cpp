@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <thread>
 
 #include "core/files.hpp"
@@ -37,14 +38,19 @@ std::vector<std::optional<Result<CachedRun>>> read_all(const std::vector<fs::pat
   auto work = [&] {
     for (std::size_t i = next++; i < paths.size(); i = next++) {
       if (!ids[i]) continue;
-      auto run = read_run_file(paths[i]);
-      if (!run) {
-        results[i].emplace(std::move(run).take_error());
-        continue;
+      try {
+        auto run = read_run_file(paths[i]);
+        if (!run) {
+          results[i].emplace(std::move(run).take_error());
+          continue;
+        }
+        auto shared = std::make_shared<const RunFile>(std::move(*run));
+        RunSummary summary = build_run_summary(*shared, *ids[i], steam_id);
+        results[i].emplace(CachedRun{std::move(shared), std::move(summary)});
+      } catch (const std::bad_alloc&) {
+        // One run that does not fit fails alone; nothing may escape a parsing thread.
+        results[i].emplace(make_error("Failed to read " + path_text(paths[i]) + ": out of memory"));
       }
-      auto shared = std::make_shared<const RunFile>(std::move(*run));
-      RunSummary summary = build_run_summary(*shared, *ids[i], steam_id);
-      results[i].emplace(CachedRun{std::move(shared), std::move(summary)});
     }
   };
   const std::size_t threads =

@@ -16,7 +16,8 @@ Result<std::filesystem::path> appdata_dir();
 bool path_exists(const std::filesystem::path& path);
 
 // Creates `dir` with every missing parent. On Linux the folders it creates are 0700:
-// the application folders hold the cloud session's tokens. The error is the bare {err}.
+// the application folders hold the cloud session's tokens. The error is the bare
+// os_error_message.
 Result<void> create_private_dirs(const std::filesystem::path& dir);
 
 // Replaces `path` whole: a temporary file in the same folder (0600 on Linux), flushed,
