@@ -1,7 +1,6 @@
 #pragma once
-// Generated run-file corpora for the benchmarks. A corpus is written once by
-// tools/gen_runs.py into the build folder and reused; VARN_BENCH_CORPUS names a folder of
-// .run files to use instead.
+// Generated run-file corpora for the benchmarks. A corpus is written by tools/gen_runs.py
+// into the build folder and reused until the generator or its arguments change.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -30,18 +29,29 @@ inline std::string shell_quote(const std::string& s) {
   return out + "'";
 }
 
+inline std::string read_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(fs::file_size(path), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
 // Generates (once) a corpus named `name` with the generator's `args` and returns its root.
 inline fs::path generated_corpus(const std::string& name, const std::string& args) {
-  if (const char* given = std::getenv("VARN_BENCH_CORPUS"); given && *given) return given;
-  fs::path root = fs::path(VARN_BENCH_CORPUS_DIR) / name;
-  fs::path stamp = root / ".complete";
-  if (fs::exists(stamp)) return root;
+  const fs::path root = fs::path(VARN_BENCH_CORPUS_DIR) / name;
+  const fs::path generator = fs::path(VARN_SOURCE_ROOT) / "tools" / "gen_runs.py";
+  // The stamp names the arguments and the generator's version: a changed generator or
+  // changed arguments write the corpus again.
+  const std::string wanted = args + "\n" + std::to_string(fs::file_size(generator)) + " " +
+                             std::to_string(fs::last_write_time(generator).time_since_epoch().count());
+  const fs::path stamp = root / ".complete";
+  if (fs::exists(stamp) && read_bytes(stamp) == wanted) return root;
   fs::remove_all(root);
-  std::string cmd = "python3 " + shell_quote(std::string(VARN_SOURCE_ROOT) + "/tools/gen_runs.py") +
-                    " --out " + shell_quote(root.string()) + " " + args + " >&2";
+  const std::string cmd = "python3 " + shell_quote(generator.string()) + " --out " +
+                          shell_quote(root.string()) + " " + args + " >&2";
   std::fprintf(stderr, "generating corpus %s\n", name.c_str());
   if (std::system(cmd.c_str()) != 0) throw std::runtime_error("corpus generation failed: " + cmd);
-  std::ofstream(stamp) << args;
+  std::ofstream(stamp, std::ios::binary) << wanted;
   return root;
 }
 
@@ -52,13 +62,6 @@ inline std::vector<fs::path> run_files_under(const fs::path& root) {
   }
   std::sort(paths.begin(), paths.end());
   return paths;
-}
-
-inline std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes(fs::file_size(path), '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
 }
 
 inline std::vector<CorpusFile> load_corpus(const fs::path& root) {

@@ -1,10 +1,13 @@
 // Run-file reading throughput next to simdjson's DOM parser and nlohmann-json on the same
 // generated corpus. The in-memory group parses bytes already in memory (no file I/O for any
 // of the three); the file group reads each file from disk and parses it, for all three.
+// VARN_BENCH_CORPUS may name a folder of .run files to measure instead of the generated one.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -27,8 +30,10 @@ struct Corpus {
 const Corpus& corpus() {
   static const Corpus c = [] {
     Corpus out;
-    auto root = varn::bench::generated_corpus(
-        "read-300", "--count 300 --seed 42 --multiplayer-share 0.1");
+    const char* given = std::getenv("VARN_BENCH_CORPUS");  // a folder of .run files to use instead
+    const auto root = given && *given ? std::filesystem::path(given)
+                                      : varn::bench::generated_corpus(
+                                            "read-300", "--count 300 --seed 42 --multiplayer-share 0.1");
     out.files = varn::bench::load_corpus(root);
     for (const auto& f : out.files) out.padded.emplace_back(f.bytes);
     out.bytes = varn::bench::total_bytes(out.files);
