@@ -104,6 +104,16 @@ describe("lookups on the real tables", () => {
     expect(i18n.t("settings.file_count", { count: 1 })).toBe("1 .run files detected");
   });
 
+  // Russian "one" covers 1 and 21; "many" (5) has no Russian form and takes English.
+  test.each([
+    [1, "1 забег уже синхронизирован"],
+    [21, "21 забег уже синхронизирован"],
+    [5, "5 runs already synced"],
+  ])("Russian auth.sync_already with count %i", async (count, expected) => {
+    await i18n.changeLanguage("ru");
+    expect(i18n.t("auth.sync_already", { count })).toBe(expected);
+  });
+
   test.each(["fr", "de"])("keys that live only in code show their English default in %s", async (lang) => {
     await i18n.changeLanguage(lang);
     expect(i18n.t("navigation.back", "Back")).toBe("Back");
