@@ -100,30 +100,32 @@ export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
       );
     case "choose_steam_id":
       return (
-        <Screen>
-          <Heading title={t("loader.steam_title")} body={t("loader.steam_body")} />
-          <div className="flex w-80 flex-col gap-2">
-            {steamIds.map((id) => (
-              <ChoiceButton key={id} onClick={() => void chooseSteamId(id)}>
+        <Choice
+          title={t("loader.steam_title")}
+          body={t("loader.steam_body")}
+          items={steamIds.map((id) => ({
+            key: id,
+            onClick: () => void chooseSteamId(id),
+            content: (
+              <>
                 <span className="block text-xs text-gray-400">{t("loader.steam_id_label")}</span>
                 <span className="font-mono">{id}</span>
-              </ChoiceButton>
-            ))}
-          </div>
-        </Screen>
+              </>
+            ),
+          }))}
+        />
       );
     case "choose_profile":
       return (
-        <Screen>
-          <Heading title={t("loader.profile_title")} body={t("loader.profile_body")} />
-          <div className="flex w-80 flex-col gap-2">
-            {profiles.map((profile) => (
-              <ChoiceButton key={profile} onClick={() => void save(chosenSteamId ?? "", profile)}>
-                <span className="font-mono">{profile}</span>
-              </ChoiceButton>
-            ))}
-          </div>
-        </Screen>
+        <Choice
+          title={t("loader.profile_title")}
+          body={t("loader.profile_body")}
+          items={profiles.map((profile) => ({
+            key: profile,
+            onClick: () => void save(chosenSteamId ?? "", profile),
+            content: <span className="font-mono">{profile}</span>,
+          }))}
+        />
       );
     case "no_steam_ids":
       return (
@@ -170,14 +172,28 @@ function Heading({ title, body }: { title: string; body: string }) {
   );
 }
 
-function ChoiceButton({ onClick, children }: { onClick: () => void; children: ReactNode }) {
+interface ChoiceItem {
+  key: string;
+  onClick: () => void;
+  content: ReactNode;
+}
+
+function Choice({ title, body, items }: { title: string; body: string; items: ChoiceItem[] }) {
   return (
-    <button
-      type="button"
-      onClick={onClick}
-      className="rounded border border-gray-700 bg-gray-800 px-4 py-3 text-left hover:border-emerald-500 hover:bg-gray-700"
-    >
-      {children}
-    </button>
+    <Screen>
+      <Heading title={title} body={body} />
+      <div className="flex w-80 flex-col gap-2">
+        {items.map((item) => (
+          <button
+            key={item.key}
+            type="button"
+            onClick={item.onClick}
+            className="rounded border border-gray-700 bg-gray-800 px-4 py-3 text-left hover:border-emerald-500 hover:bg-gray-700"
+          >
+            {item.content}
+          </button>
+        ))}
+      </div>
+    </Screen>
   );
 }

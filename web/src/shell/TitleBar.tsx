@@ -1,4 +1,4 @@
-import { useEffect, useState, type MouseEvent } from "react";
+import { useEffect, useState, type MouseEvent, type ReactNode } from "react";
 import { Bug, Copy, Minus, Square, X } from "lucide-react";
 import { unlistenLater } from "./bridge";
 import { BugReportModal } from "./cloud";
@@ -35,7 +35,6 @@ export function TitleBar() {
     else currentWindow.startDragging().catch(ignore);
   };
 
-  const button = "flex h-6 w-9 items-center justify-center text-gray-400 hover:text-gray-100";
   return (
     <div
       data-testid="title-bar"
@@ -44,44 +43,45 @@ export function TitleBar() {
     >
       <div data-drag-region className="h-full flex-1" />
       {updater && <UpdatePill updater={updater} />}
-      <button
-        type="button"
-        tabIndex={-1}
-        title={t("bug_report.title")}
-        aria-label={t("bug_report.title")}
-        onClick={() => setBugReportOpen(true)}
-        className={`${button} hover:bg-gray-800`}
-      >
+      <WindowButton label={t("bug_report.title")} tooltip onClick={() => setBugReportOpen(true)}>
         <Bug size={12} />
-      </button>
-      <button
-        type="button"
-        tabIndex={-1}
-        aria-label="Minimize"
-        onClick={() => currentWindow.minimize().catch(ignore)}
-        className={`${button} hover:bg-gray-800`}
-      >
+      </WindowButton>
+      <WindowButton label="Minimize" onClick={() => currentWindow.minimize().catch(ignore)}>
         <Minus size={12} />
-      </button>
-      <button
-        type="button"
-        tabIndex={-1}
-        aria-label={maximized ? "Restore" : "Maximize"}
-        onClick={() => currentWindow.toggleMaximize().catch(ignore)}
-        className={`${button} hover:bg-gray-800`}
-      >
+      </WindowButton>
+      <WindowButton label={maximized ? "Restore" : "Maximize"} onClick={() => currentWindow.toggleMaximize().catch(ignore)}>
         {maximized ? <Copy size={10} data-testid="icon-restore" /> : <Square size={10} data-testid="icon-maximize" />}
-      </button>
-      <button
-        type="button"
-        tabIndex={-1}
-        aria-label="Close"
-        onClick={() => currentWindow.close().catch(ignore)}
-        className={`${button} hover:bg-red-600 hover:text-white`}
-      >
+      </WindowButton>
+      <WindowButton label="Close" danger onClick={() => currentWindow.close().catch(ignore)}>
         <X size={14} />
-      </button>
+      </WindowButton>
       <BugReportModal open={bugReportOpen} onClose={() => setBugReportOpen(false)} />
     </div>
+  );
+}
+
+interface WindowButtonProps {
+  label: string;
+  onClick: () => void;
+  children: ReactNode;
+  tooltip?: boolean;
+  danger?: boolean;
+}
+
+// Out of the Tab order: the window's own controls are reached with the mouse.
+function WindowButton({ label, onClick, children, tooltip = false, danger = false }: WindowButtonProps) {
+  return (
+    <button
+      type="button"
+      tabIndex={-1}
+      title={tooltip ? label : undefined}
+      aria-label={label}
+      onClick={onClick}
+      className={`flex h-6 w-9 items-center justify-center text-gray-400 hover:text-gray-100 ${
+        danger ? "hover:bg-red-600 hover:text-white" : "hover:bg-gray-800"
+      }`}
+    >
+      {children}
+    </button>
   );
 }
