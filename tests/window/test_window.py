@@ -148,6 +148,9 @@ def bridge_answers_refuses_and_keeps_scope():
             ("ack_close_request", {}, ["ok", None]),
             ("no_such_command", {}, ["err", "Command no_such_command not found"]),
             ("Ack_Close_Request", {}, ["err", "Command Ack_Close_Request not found"]),
+            ("get_app_environment", {}, ["ok", "portable"]),
+            ("get_profiles", {}, ["err", "invalid args `steamId` for command `get_profiles`: "
+                                         "command get_profiles missing required key steamId"]),
             ("plugin:app|version", {}, ["ok", "0.63.0"]),
             ("plugin:window|is_maximized", {}, ["ok", False]),
             ("plugin:window|maximize", {}, ["err", "Command plugin:window|maximize not allowed for window main"]),
@@ -325,23 +328,32 @@ def hiding_without_a_tray_iconifies_so_the_window_stays_reachable():
 
 
 @test
-def dialogs_answer_without_blocking_the_window():
-    app = App(fresh_appdata(), VARN_TEST_DIALOG_OPEN="/tmp/runs", VARN_TEST_DIALOG_SAVE="",
+def dialogs_answer_without_blocking_and_only_saved_paths_take_exports():
+    work = tempfile.mkdtemp(prefix="varn-export-")
+    chosen = os.path.join(work, "runs.json")
+    app = App(fresh_appdata(), VARN_TEST_DIALOG_OPEN="/tmp/runs", VARN_TEST_DIALOG_SAVE=chosen,
               VARN_TEST_DIALOG_CONFIRM="true")
     try:
         cases = [
+            ("write_export_file", {"path": chosen, "content": "{}"},
+             ["err", "Failed to write export file: path was not chosen in a save dialog"]),
             ("plugin:dialog|open", {"options": {"directory": True}}, ["ok", "/tmp/runs"]),
             ("plugin:dialog|save", {"options": {"filters": [{"name": "JSON", "extensions": ["json"]}]}},
-             ["ok", None]),
+             ["ok", chosen]),
+            ("write_export_file", {"path": chosen, "content": "{\"a\":1}"}, ["ok", None]),
+            ("write_export_file", {"path": chosen + ".other", "content": "{}"},
+             ["err", "Failed to write export file: path was not chosen in a save dialog"]),
             ("plugin:dialog|confirm", {"message": "Sure?"}, ["ok", True]),
             ("plugin:dialog|message", {"message": "Done"}, ["ok", None]),
         ]
         for name, args, expected in cases:
             eq(app.s.invoke(name, args), expected, name)
+        eq(open(chosen).read(), '{"a":1}', "exported file")
         eq(app.s.async_script("const done = arguments[0]; Promise.resolve(window.confirm('x')).then(done);"), True,
            "confirm replaced by the native question box")
     finally:
         app.close()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 @test
@@ -445,6 +457,7 @@ def updater_installs_a_signed_newer_package_and_restarts_into_it():
         app = App(fresh_appdata(), VARN_BIN=installed, VARN_TEST_UPDATE_ENDPOINT=endpoint,
                   VARN_TEST_UPDATE_CA=feed.ca, VARN_TEST_UPDATE_PUBKEY=feed.pubkey)
         try:
+            eq(app.s.invoke("get_app_environment"), ["ok", "installed"], "installed copy")
             ok, update = app.s.invoke("plugin:updater|check")
             eq((ok, update["version"], update["currentVersion"], update["body"]), ("ok", "0.64.0", "0.63.0", "Fixes"),
                "check")

@@ -7,8 +7,10 @@
 
 #include <memory>
 
+#include "cache/run_cache.hpp"
 #include "commands/close.hpp"
-#include "commands/flags.hpp"
+#include "commands/startup_guard.hpp"
+#include "lib/dispatcher.hpp"
 #include "commands/tray.hpp"
 #include "json/parse.hpp"
 #include "manifest/permissions.hpp"
@@ -18,11 +20,13 @@ namespace varn::gtk {
 namespace {
 
 std::unique_ptr<manifest::AppContext> g_context;
+RunCache* g_cache = nullptr;  // the one managed state; lives until the process ends
 
 }  // namespace
 
-void host_startup_guard() {}
-void host_create_state() {}
+void host_startup_guard() { check_previous_startup(); }
+
+void host_create_state() { g_cache = new RunCache(); }
 
 bool host_build_context() {
   g_context = std::make_unique<manifest::AppContext>(manifest::build_app_context(manifest::embedded_assets()));
@@ -51,15 +55,8 @@ Result<void> host_check_opener_url(std::string_view url) { return manifest::chec
 Result<std::string> host_dispatch(const std::string& name, const std::string& args_json) {
   Result<json::Value> args = json::parse_value(args_json);
   if (!args.ok()) return Error{args.error()};
-  if (name == "ack_close_request") {
-    ack_close_request(process_flags());
-    return std::string("null");
-  }
-  if (name == "force_quit") {
-    force_quit(*host_app(), process_flags());
-    return std::string("null");
-  }
-  return Error{"Command " + name + " not found"};
+  CommandContext ctx{*g_cache, host_app()};
+  return dispatch_command(ctx, name, *args);
 }
 
 void host_record_save_path(const std::string& path) { host_app()->save_dialogs().remember(path); }
