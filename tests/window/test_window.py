@@ -179,7 +179,7 @@ def blank_target_link_goes_to_the_opener_and_the_page_stays():
     try:
         app.s.script(
             "const a = document.createElement('a'); a.id = 'ext'; a.href = 'https://example.org/page?q=1';"
-            "a.target = '_blank'; a.textContent = 'outside'; a.style = 'position:fixed;left:200px;top:200px';"
+            "a.target = '_blank'; a.textContent = 'outside'; a.style = 'position:fixed;left:200px;top:200px;z-index:2147483647;background:#fff';"
             "document.body.appendChild(a);"
             "window.__clicks = 0; document.addEventListener('click', () => window.__clicks++);")
         app.s.click(app.s.find("#ext"))
@@ -194,8 +194,12 @@ def blank_target_link_goes_to_the_opener_and_the_page_stays():
 def unanswered_close_request_exits_zero_after_three_seconds():
     app = App(fresh_appdata())
     try:
+        # The interface itself acknowledges closes; silence its acknowledgements so the
+        # close stays unanswered, as when the interface has failed.
         app.s.async_script(
             "const done = arguments[0]; window.__events = [];"
+            "const port = window.webkit.messageHandlers.varn; const post = port.postMessage.bind(port);"
+            "port.postMessage = m => m.cmd === 'ack_close_request' ? new Promise(() => {}) : post(m);"
             "window.__VARN__.listen('close-requested', e => window.__events.push(e.payload)).then(() => done(1));")
         start = time.time()
         eq(app.s.invoke("plugin:window|close"), ["ok", None], "close")
@@ -299,7 +303,7 @@ def own_edges_resize_and_the_title_bar_moves_the_window():
         win = main_window()
         app.s.script(
             "const bar = document.createElement('div');"
-            "bar.style = 'position:fixed;left:0;top:0;right:0;height:40px;background:#444;z-index:9';"
+            "bar.style = 'position:fixed;left:0;top:0;right:0;height:40px;background:#444;z-index:2147483647';"
             "bar.addEventListener('mousedown', () => window.__VARN__.invoke('plugin:window|start_dragging'));"
             "document.body.appendChild(bar);")
         x, y = position(win)
