@@ -518,31 +518,11 @@ bool Reader::parse_float(const char* start, Number& out, bool exponent_overflow)
 }
 
 template <class T>
-bool Reader::read_integer(T& out, std::string_view expected) {
+bool Reader::read_integer_slow(T& out, std::string_view expected) {
   int c = skip_ws();
   if (c == kEnd) return fail_peek(Syntax::EofWhileParsingValue);
   if (c != '-' && !is_digit(c)) return fail_invalid_type(expected);
   Number n;
-  // Fast path: a plain non-negative integer of up to 18 digits.
-  if (is_digit(c) && c != '0') {
-    const char* q = p_;
-    std::uint64_t v = 0;
-    int count = 0;
-    while (q != end_ && is_digit(*q) && count < 18) {
-      v = v * 10 + static_cast<std::uint64_t>(*q - '0');
-      ++q;
-      ++count;
-    }
-    if (q == end_ || (!is_digit(*q) && *q != '.' && *q != 'e' && *q != 'E')) {
-      p_ = q;
-      if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
-        n.u = v;
-        return fail_invalid_value(n, expected);
-      }
-      out = static_cast<T>(v);
-      return true;
-    }
-  }
   if (!parse_number(n)) return false;
   switch (n.kind) {
     case Number::Kind::U64:
@@ -563,10 +543,11 @@ bool Reader::read_integer(T& out, std::string_view expected) {
   return fail_custom("invalid type: " + describe_number(n) + ", expected " + std::string(expected));
 }
 
-bool Reader::read_u64(std::uint64_t& out) { return read_integer(out, "u64"); }
-bool Reader::read_u32(std::uint32_t& out) { return read_integer(out, "u32"); }
-bool Reader::read_i32(std::int32_t& out) { return read_integer(out, "i32"); }
-bool Reader::read_i64(std::int64_t& out) { return read_integer(out, "i64"); }
+template bool Reader::read_integer_slow(std::uint64_t&, std::string_view);
+template bool Reader::read_integer_slow(std::uint32_t&, std::string_view);
+template bool Reader::read_integer_slow(std::int32_t&, std::string_view);
+template bool Reader::read_integer_slow(std::int64_t&, std::string_view);
+
 
 // A skipped number: form only, never out of range.
 bool Reader::ignore_number() {
@@ -597,13 +578,13 @@ bool Reader::ignore_number() {
 // ---------------------------------------------------------------------------------------
 // Other values
 
-bool Reader::read_string(std::string& out) {
+bool Reader::read_string_slow(std::string& out) {
   int c = skip_ws();
   if (c == '"') {
     ++p_;
     std::string_view s;
     if (!parse_string_view(s)) return false;
-    out = std::string(s.data(), s.size());
+    out.assign(s.data(), s.size());
     return true;
   }
   if (c == kEnd) return fail_peek(Syntax::EofWhileParsingValue);

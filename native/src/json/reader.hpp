@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -78,7 +79,12 @@ class Reader {
   // --- Cursor -------------------------------------------------------------------------
   // Skips space, tab, line feed and carriage return; returns the next byte or kEnd.
   int skip_ws() {
-    if (p_ != end_ && static_cast<unsigned char>(*p_) > ' ') return static_cast<unsigned char>(*p_);
+    if (end_ - p_ >= 2) {
+      auto c = static_cast<unsigned char>(p_[0]);
+      if (c > ' ') return c;
+      // The blank after a colon.
+      if (c == ' ' && static_cast<unsigned char>(p_[1]) > ' ') return static_cast<unsigned char>(*++p_);
+    }
     return skip_ws_run();
   }
   int peek() const { return p_ != end_ ? static_cast<unsigned char>(*p_) : kEnd; }
@@ -89,12 +95,22 @@ class Reader {
   // Typed readers; a wrong JSON kind fails with the invalid-type message naming
   // "a string", "a boolean", "u64", "u32", "i32" or "i64", a number outside the range
   // with the invalid-value message.
-  bool read_string(std::string& out);
+  bool read_string(std::string& out) {
+    if (skip_ws() == '"') {
+      const char* q = scan_string(p_ + 1, end_);
+      if (q != end_ && *q == '"') {
+        out.assign(p_ + 1, q);
+        p_ = q + 1;
+        return true;
+      }
+    }
+    return read_string_slow(out);
+  }
   bool read_bool(bool& out);
-  bool read_u64(std::uint64_t& out);
-  bool read_u32(std::uint32_t& out);
-  bool read_i32(std::int32_t& out);
-  bool read_i64(std::int64_t& out);
+  bool read_u64(std::uint64_t& out) { return read_integer(out, "u64"); }
+  bool read_u32(std::uint32_t& out) { return read_integer(out, "u32"); }
+  bool read_i32(std::int32_t& out) { return read_integer(out, "i32"); }
+  bool read_i64(std::int64_t& out) { return read_integer(out, "i64"); }
   // Any value as a generic tree (counts nesting like records do).
   bool read_any(Value& out);
   // Skips one well-formed value without storing it: iterative, no nesting limit.
@@ -247,6 +263,7 @@ class Reader {
   }
  private:
   bool parse_escaped_string(const char* stop, std::string_view& out);
+  bool read_string_slow(std::string& out);
   int skip_ws_run();
   // First byte at or after p that ends or escapes a string (quote, backslash, control), or end.
   static const char* scan_string(const char* p, const char* end) {
@@ -276,8 +293,28 @@ class Reader {
   bool ignore_str();
   bool ignore_number();
   bool parse_float(const char* start, Number& out, bool exponent_overflow);
+  // Plain non-negative integers of up to 18 digits are read here; everything else by
+  // read_integer_slow.
   template <class T>
-  bool read_integer(T& out, std::string_view expected);
+  bool read_integer(T& out, std::string_view expected) {
+    int c = skip_ws();
+    if (c >= '1' && c <= '9') {
+      const char* q = p_;
+      std::uint64_t v = 0;
+      const char* stop = end_ - q > 18 ? q + 18 : end_;
+      while (q != stop && static_cast<unsigned>(*q - '0') < 10) v = v * 10 + static_cast<std::uint64_t>(*q++ - '0');
+      if (q == end_ || (static_cast<unsigned>(*q - '0') >= 10 && *q != '.' && *q != 'e' && *q != 'E')) {
+        if (v <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())) {
+          p_ = q;
+          out = static_cast<T>(v);
+          return true;
+        }
+      }
+    }
+    return read_integer_slow(out, expected);
+  }
+  template <class T>
+  bool read_integer_slow(T& out, std::string_view expected);
 
   const char* begin_;
   const char* p_;
