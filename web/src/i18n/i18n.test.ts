@@ -99,19 +99,16 @@ describe("lookups on the real tables", () => {
     expect(i18n.t("card_type.attack", { ns: "game" })).toBe("Attack");
   });
 
-  test("Japanese has only the other form, so count 1 takes _other", async () => {
-    await i18n.changeLanguage("ja");
-    expect(i18n.t("settings.file_count", { count: 1 })).toBe("1 .run files detected");
-  });
-
-  // Russian "one" covers 1 and 21; "many" (5) has no Russian form and takes English.
+  // Japanese has only the "other" category, so count 1 takes _other. Russian "one"
+  // covers 1 and 21; "many" (5) has no Russian form and takes the English one.
   test.each([
-    [1, "1 забег уже синхронизирован"],
-    [21, "21 забег уже синхронизирован"],
-    [5, "5 runs already synced"],
-  ])("Russian auth.sync_already with count %i", async (count, expected) => {
-    await i18n.changeLanguage("ru");
-    expect(i18n.t("auth.sync_already", { count })).toBe(expected);
+    ["ja", "settings.file_count", 1, ".runファイルを1件検出"],
+    ["ru", "auth.sync_already", 1, "1 забег уже синхронизирован"],
+    ["ru", "auth.sync_already", 21, "21 забег уже синхронизирован"],
+    ["ru", "auth.sync_already", 5, "5 runs already synced"],
+  ])("%s %s with count %i", async (lang, key, count, expected) => {
+    await i18n.changeLanguage(lang);
+    expect(i18n.t(key, { count })).toBe(expected);
   });
 
   test.each(["fr", "de"])("keys that live only in code show their English default in %s", async (lang) => {
