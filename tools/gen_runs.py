@@ -648,6 +648,7 @@ def add_unknown_keys(rng, run):
     run["dlc_flags"] = {"early_access": True, "owned": ["BASE"], "score": 1.25e-3}
     run["telemetry"] = [{"k": "fps", "v": [60, 59.5, None, "caf\u00e9 \"q\""]}, [], {}]
     run["telemetry_2"] = "second unknown key \\ with escapes \u2603"
+    run[DupKey("telemetry_2")] = {"repeated": True}  # an unknown key may repeat
     for player in run["players"]:
         player["unlock_progress"] = {"epochs": [rng.randint(0, 9) for _ in range(5)],
                                      "nested": {"a": {"b": [{"c": -12}]}}}
@@ -766,6 +767,7 @@ def main(argv=None):
             add_unknown_keys(run_rng, run)
         if args.deep_nesting > 0:
             run["debug_trace"] = deep_value(args.deep_nesting)
+            run["players"][0]["debug_trace"] = deep_value(args.deep_nesting)
         facts = (len(run["players"]), sum(len(act) for act in run["map_point_history"]),
                  len(run["players"][0]["deck"]))
         kind = "ok"
