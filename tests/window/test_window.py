@@ -161,6 +161,9 @@ def bridge_answers_refuses_and_keeps_scope():
              ["err", "Not allowed to open url file:///etc/passwd"]),
             ("plugin:opener|open_url", {"url": "mailto:a@example.org"}, ["ok", None]),
             ("plugin:window|set_title", {"value": "Varn"}, ["ok", None]),
+            # An exit request while no quit is under way is cancelled: the calls below still answer.
+            ("plugin:process|exit", {"code": 3}, ["ok", None]),
+            ("plugin:app|version", {}, ["ok", "0.63.0"]),
         ]
         for name, args, expected in cases:
             eq(app.s.invoke(name, args), expected, name)
@@ -396,6 +399,9 @@ class UpdateFeed:
             def do_GET(self):
                 status, body = routes.get(self.path, (404, b""))
                 self.send_response(status)
+                if status in (301, 302):
+                    self.send_header("Location", body.decode())
+                    body = b""
                 self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
                 self.wfile.write(body)
@@ -470,6 +476,10 @@ def updater_installs_a_signed_newer_package_and_restarts_into_it():
             for version in ("0.62.0", "0.63.0"):
                 feed.offer(version, package)
                 eq(app.s.invoke("plugin:updater|check"), ["ok", None], f"offer of {version}")
+            # A redirect may not leave https either.
+            feed.routes["/update/linux-x86_64/0.63.0"] = (302, f"http://127.0.0.1:{feed.port}/feed".encode())
+            ok, message = app.s.invoke("plugin:updater|check")
+            check(ok == "err" and "Update request failed" in message, f"redirect to http refused, got {message!r}")
         finally:
             app.close()
         check(open(installed, "rb").read() == original, "installed file untouched by refusals")
