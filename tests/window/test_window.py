@@ -300,6 +300,24 @@ def drag(x0, y0, dx, dy):
 
 
 @test
+def saved_state_opens_visible_and_on_screen():
+    # Hidden in the tray and on a monitor that is gone when the application last quit.
+    appdata = fresh_appdata()
+    os.makedirs(os.path.join(appdata, "com.morvi.varn"))
+    with open(os.path.join(appdata, "com.morvi.varn", ".window-state.json"), "w") as f:
+        json.dump({"main": {"width": 1000, "height": 700, "x": 5000, "y": 4000, "maximized": False,
+                            "visible": False, "fullscreen": False}}, f)
+    app = App(appdata)
+    try:
+        win = main_window()
+        eq(geometry(win), (1000, 700), "restored size")
+        x, y = position(win)
+        check(0 <= x < 1920 and 0 <= y < 1200, f"window on screen, at {x},{y}")
+    finally:
+        app.close()
+
+
+@test
 def own_edges_resize_and_the_title_bar_moves_the_window():
     app = App(fresh_appdata())
     try:

@@ -95,6 +95,18 @@ GdkPixbuf* window_icon() {
                                   size, size * 4, nullptr, nullptr);
 }
 
+// A saved position on a monitor that is gone would put the window out of reach.
+bool on_some_monitor(int x, int y) {
+  GdkDisplay* display = gdk_display_get_default();
+  for (int i = 0, n = gdk_display_get_n_monitors(display); i < n; ++i) {
+    GdkRectangle area;
+    gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
+    if (x >= area.x - 16 && y >= area.y - 16 && x < area.x + area.width - 64 && y < area.y + area.height - 64)
+      return true;
+  }
+  return false;
+}
+
 #ifdef VARN_TEST_BUILD
 WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer) { return g_app.view; }
 
@@ -159,7 +171,7 @@ void create_main_window() {
   }
   const WindowState& st = g_app.state;
   gtk_window_set_default_size(GTK_WINDOW(window), st.width, st.height);
-  if (st.has_position) gtk_window_move(GTK_WINDOW(window), st.x, st.y);
+  if (st.has_position && on_some_monitor(st.x, st.y)) gtk_window_move(GTK_WINDOW(window), st.x, st.y);
   if (st.maximized) gtk_window_maximize(GTK_WINDOW(window));
   if (st.fullscreen) gtk_window_fullscreen(GTK_WINDOW(window));
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(g_app.view));

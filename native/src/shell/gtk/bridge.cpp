@@ -52,6 +52,17 @@ Reply make_reply(WebKitScriptMessageReply* message_reply) {
   };
 }
 
+// Nothing may escape the command thread: a throwing command answers with its text.
+Result<std::string> run_guarded(const std::string& name, const std::string& args) {
+  try {
+    return host_dispatch(name, args);
+  } catch (const std::exception& e) {
+    return Error{std::string("Command ") + name + " failed: " + e.what()};
+  } catch (...) {
+    return Error{std::string("Command ") + name + " failed"};
+  }
+}
+
 // Own commands run one at a time, in order of arrival, on one thread of their own, so
 // a long command delays the calls behind it but never the window.
 class CommandQueue {
@@ -82,7 +93,7 @@ class CommandQueue {
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
-      auto answer = std::make_shared<Result<std::string>>(host_dispatch(job.name, job.args));
+      auto answer = std::make_shared<Result<std::string>>(run_guarded(job.name, job.args));
       Reply reply = std::move(job.reply);
       // Replies touch WebKit objects: hand them to the main loop.
       auto* fn = new std::function<void()>([reply, answer] { reply(std::move(*answer)); });

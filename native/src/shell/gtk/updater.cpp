@@ -112,7 +112,12 @@ std::string text_member(const json::Value& v, const char* key) {
 // Runs `work` on a thread and answers the page on the main loop.
 void answer_later(Reply reply, std::function<Result<std::string>()> work) {
   std::thread([reply = std::move(reply), work = std::move(work)]() mutable {
-    auto answer = std::make_shared<Result<std::string>>(work());
+    std::shared_ptr<Result<std::string>> answer;
+    try {
+      answer = std::make_shared<Result<std::string>>(work());
+    } catch (const std::exception& e) {
+      answer = std::make_shared<Result<std::string>>(Error{std::string("Update failed: ") + e.what()});
+    }
     run_on_main([&] { reply(std::move(*answer)); });
   }).detach();
 }
