@@ -11,7 +11,13 @@ if [ ! -x "$bin" ]; then
   exit 1
 fi
 export VARN_BIN=$bin
-exec xvfb-run -a -s "-screen 0 1920x1200x24" bash -c '
+# A stand-in StatusNotifier host for the tray test, built from source each run.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export VARN_SNI_WATCHER=$work/sni_watcher
+cc -o "$VARN_SNI_WATCHER" "$here/sni_watcher.c" $(pkg-config --cflags --libs gio-2.0) || {
+  echo "real-window tests: the StatusNotifier stand-in does not build"; echo "0 passed, 1 failed"; exit 1; }
+xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- bash -c '
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
   sleep 0.5

@@ -5,6 +5,7 @@ checked. Prints one line per test and a closing "N passed, N failed".
 """
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -350,6 +351,65 @@ def hiding_without_a_tray_iconifies_so_the_window_stays_reachable():
         eq(app.s.invoke("plugin:window|minimize"), ["ok", None], "minimize while iconified")
     finally:
         app.close()
+
+
+def visible_windows():
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Varn$"],
+                          capture_output=True, text=True).stdout.split()
+
+
+class TrayMenu:
+    """The tray's menu as a StatusNotifier host sees it over D-Bus."""
+
+    def __init__(self, sender, item_path):
+        self.sender = sender
+        out = self.gdbus(item_path, "org.freedesktop.DBus.Properties.Get", "org.kde.StatusNotifierItem", "Menu")
+        self.path = re.search(r"objectpath '([^']+)'", out).group(1)
+
+    def gdbus(self, path, method, *args):
+        return subprocess.run(["gdbus", "call", "--session", "--dest", self.sender, "--object-path", path,
+                               "--method", method, "--", *args], capture_output=True, text=True, check=True).stdout
+
+    def items(self):
+        """[(id, label, enabled)] of the top level, in order."""
+        out = self.gdbus(self.path, "com.canonical.dbusmenu.GetLayout", "0", "-1", "[]")
+        found = []
+        for m in re.finditer(r"<\((\d+), \{(.*?)\}, @av \[\]\)>", out):
+            props = m.group(2)
+            label = re.search(r"'label': <'([^']*)'>", props)
+            found.append((int(m.group(1)), label.group(1) if label else None, "'enabled': <false>" not in props))
+        return found
+
+    def click(self, label):
+        ident = next(i for i, text, _ in self.items() if text == label)
+        self.gdbus(self.path, "com.canonical.dbusmenu.Event", str(ident), "clicked", "<0>", "0")
+
+
+@test
+def tray_menu_over_appindicator_hides_shows_relabels_and_quits():
+    watcher = subprocess.Popen([os.environ["VARN_SNI_WATCHER"]], stdout=subprocess.PIPE, text=True)
+    try:
+        check(watcher.stdout.readline().strip() == "READY", "watcher ready")
+        app = App(fresh_appdata())
+        try:
+            _, sender, item_path = watcher.stdout.readline().split()
+            menu = TrayMenu(sender, item_path)
+            # Without a click event on the icon, the first item brings the window back.
+            eq([(t, e) for _, t, e in menu.items()], [("Varn", True), ("Minimize", True), ("Quit", True)],
+               "menu at start")
+            eq(app.s.invoke("set_tray_label", {"minimizeLabel": "Hide", "quitLabel": ""}), ["ok", None],
+               "set_tray_label")
+            wait_for(lambda: [t for _, t, _ in menu.items()] == ["Varn", "Hide", ""], "relabelled menu")
+            menu.click("Hide")
+            wait_for(lambda: visible_windows() == [], "window hidden in the tray")
+            menu.click("Varn")
+            wait_for(lambda: len(visible_windows()) == 1, "window shown again")
+            menu.click("")
+            eq(app.exit_code(10), 0, "exit code after Quit")
+        finally:
+            app.close()
+    finally:
+        watcher.kill()
 
 
 @test

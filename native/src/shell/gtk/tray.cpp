@@ -78,7 +78,6 @@ Result<GtkWidget*> build_menu(const std::vector<shell::MenuItem>& items) {
     g_object_set_data_full(G_OBJECT(widget), "varn-id", g_strdup(item.id.c_str()), g_free);
     g_signal_connect(widget, "activate", G_CALLBACK(on_item), nullptr);
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), widget);
-    if (app_label && g_indicator) app_indicator_set_secondary_activate_target(g_indicator, widget);
   }
   if (icon) g_object_unref(icon);
   gtk_widget_show_all(menu);
@@ -139,8 +138,15 @@ Result<void> set_tray_menu(const std::vector<shell::MenuItem>& items) {
   if (!tray_exists()) return {};
   Result<GtkWidget*> menu = build_menu(items);
   if (!menu.ok()) return Error{menu.error()};
-  if (g_indicator) app_indicator_set_menu(g_indicator, GTK_MENU(*menu));
-  if (g_menu) gtk_widget_destroy(g_menu);
+  if (g_indicator) {
+    // The indicator keeps the menu and lets the previous one go.
+    app_indicator_set_menu(g_indicator, GTK_MENU(*menu));
+    GList* children = gtk_container_get_children(GTK_CONTAINER(*menu));
+    if (children) app_indicator_set_secondary_activate_target(g_indicator, GTK_WIDGET(children->data));
+    g_list_free(children);
+  } else if (g_menu) {
+    gtk_widget_destroy(g_menu);
+  }
   g_menu = *menu;
   return {};
 }
