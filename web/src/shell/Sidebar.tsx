@@ -55,7 +55,7 @@ export function Sidebar() {
         aria-label="Language"
         value={current}
         onChange={(e) => changeLanguage(e.target.value)}
-        className="mt-auto rounded bg-gray-800 px-2 py-1 text-xs text-gray-300"
+        className="mt-auto appearance-none rounded bg-gray-800 px-2 py-1 text-xs text-gray-300"
       >
         {LANGUAGE_OPTIONS.map(([code, label]) => (
           <option key={code} value={code}>
