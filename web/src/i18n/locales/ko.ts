@@ -345,7 +345,7 @@ export const uiStrings: typeof en.uiStrings = {
     endpoint: "엔드포인트:",
     disclaimer: "면책 조항",
     disclaimer_unofficial: "Varn은 팬이 만든 비공식 도우미 앱이며 <0>Mega Crit Games</0>와 제휴, 보증 또는 연관 관계가 없습니다. 이 앱에 표시되는 모든 게임 이미지, 카드 일러스트, 유물 아이콘 및 기타 시각 자료는 Mega Crit Games의 소유이며, <1>Slay the Spire 2</1>와 관련한 정보 제공 및 비상업적 목적으로만 사용됩니다.",
-    disclaimer_trademark: "Slay the Spire와 Slay the Spire 2는 <0>Mega Crit Games</0>의 상표입니다. All rights reserved.",
+    disclaimer_trademark: "Slay the Spire와 Slay the Spire 2는 <0>Mega Crit Games</0>의 상표입니다. 모든 권리 보유.",
     disclaimer_codex: "카드 이미지는 <0>Spire Codex</0>에서 제공합니다. 이 데이터를 자유롭게 공개해 주신 데 감사드립니다. 런 데이터는 게임이 컴퓨터에 만든 로컬 <1>.run</1> 파일에서 직접 읽습니다. 계정을 만들면 커뮤니티 통계를 위해 런이 업로드될 수 있으며, 이는 선택 사항이고 언제든지 끌 수 있습니다.",
     useful_links: "유용한 링크",
     link_megacrit: "Mega Crit Games",
