@@ -23,18 +23,6 @@ GThread* g_main_thread = nullptr;
 
 bool on_main_thread() { return g_thread_self() == g_main_thread; }
 
-// Hands a closure to the main loop; used by every entry point that other threads call.
-void post_to_main(std::function<void()> fn, int priority = G_PRIORITY_DEFAULT) {
-  auto* heap = new std::function<void()>(std::move(fn));
-  g_main_context_invoke_full(
-      nullptr, priority,
-      [](gpointer data) -> gboolean {
-        (*static_cast<std::function<void()>*>(data))();
-        return G_SOURCE_REMOVE;
-      },
-      heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
-}
-
 void spin_main_loop(int ms) {
   const gint64 until = g_get_monotonic_time() + ms * 1000;
   while (g_get_monotonic_time() < until) {
@@ -231,6 +219,17 @@ bool build_context_on_thread() {
 }  // namespace
 
 App& app() { return g_app; }
+
+void post_to_main(std::function<void()> fn, int priority) {
+  auto* heap = new std::function<void()>(std::move(fn));
+  g_main_context_invoke_full(
+      nullptr, priority,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
 
 void run_on_main(const std::function<void()>& fn) {
   if (on_main_thread()) {

@@ -60,6 +60,8 @@ App& app();
 void emit_event(std::string_view name, std::string payload_json);
 void request_exit(int code);
 void request_restart();
+// Hands fn to the main loop; used by every entry point that other threads call.
+void post_to_main(std::function<void()> fn, int priority = G_PRIORITY_DEFAULT);
 // Runs fn on the main thread and waits for it; runs it directly on the main thread.
 void run_on_main(const std::function<void()>& fn);
 

@@ -94,16 +94,8 @@ class CommandQueue {
         jobs_.pop_front();
       }
       auto answer = std::make_shared<Result<std::string>>(run_guarded(job.name, job.args));
-      Reply reply = std::move(job.reply);
       // Replies touch WebKit objects: hand them to the main loop.
-      auto* fn = new std::function<void()>([reply, answer] { reply(std::move(*answer)); });
-      g_main_context_invoke_full(
-          nullptr, G_PRIORITY_DEFAULT,
-          [](gpointer d) -> gboolean {
-            (*static_cast<std::function<void()>*>(d))();
-            return G_SOURCE_REMOVE;
-          },
-          fn, [](gpointer d) { delete static_cast<std::function<void()>*>(d); });
+      post_to_main([reply = std::move(job.reply), answer] { reply(std::move(*answer)); });
     }
   }
   std::mutex m_;
