@@ -12,8 +12,9 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth openbox webkit2gtk-driver x11-utils imagemagick
   fonts-noto-cjk fonts-thai-tlwg fonts-noto-core
-  nodejs npm
 )
+# Node.js may come from elsewhere than Debian (Debian 12's own is too old); install it only when absent.
+command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

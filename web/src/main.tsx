@@ -12,6 +12,11 @@ import "./index.css";
 
 installGlobalErrorHandlers();
 
+// The window opens on the entry document itself; the routes start at "/".
+if (window.location.pathname === "/index.html") {
+  window.history.replaceState(window.history.state, "", "/" + window.location.search + window.location.hash);
+}
+
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
     <I18nextProvider i18n={i18n}>
