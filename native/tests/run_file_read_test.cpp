@@ -1,6 +1,7 @@
 // Reading run files and config.json: the record rules, their failure texts and
 // positions, the skipping of unknown keys and the three failure forms of read_run_file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -351,6 +352,36 @@ TEST(RunFileRead, FailureFormsNameThePath) {
   ASSERT_TRUE(good.ok()) << good.error();
   EXPECT_EQ(good->seed, "S");
   std::filesystem::remove_all(dir);
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// In a child process: limits the address space to a little above what is in use, then reads.
+bool fails_for_memory(const std::filesystem::path& path) {
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (96u << 20);
+  rlimit rl{limit, limit};
+  ::setrlimit(RLIMIT_AS, &rl);
+  Result<RunFile> r = read_run_file(path);
+  return !r.ok() && r.error() == "Failed to read " + path.string() + ": out of memory";
+}
+#endif
+
+// A file whose records do not fit in the memory allowed fails that file, not the process.
+TEST(RunFileRead, RunningOutOfMemoryFailsTheFile) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocators do not throw std::bad_alloc";
+#else
+  auto path = std::filesystem::temp_directory_path() / ("varn-oom-" + std::to_string(::getpid()) + ".run");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "{\"modifiers\":[0";
+    for (int i = 0; i < 4'000'000; ++i) out << ",0";  // 8 MB of text, far more as raw values
+    out << "]}";
+  }
+  EXPECT_EXIT(std::_Exit(fails_for_memory(path) ? 0 : 1), ::testing::ExitedWithCode(0), "");
+  std::filesystem::remove(path);
+#endif
 }
 
 TEST(AppConfigRead, ObjectAndArrayForms) {
