@@ -39,7 +39,7 @@ void finish(int code, bool restart) {
   host_shutdown();
   // Let the last replies reach the page and the web view's teardown reach the other
   // processes before the process ends.
-  spin_main_loop(200);
+  spin_main_loop(300);
   if (g_app.window) gtk_widget_destroy(g_app.window);
   g_app.window = nullptr;
   g_app.view = nullptr;
