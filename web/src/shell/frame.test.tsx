@@ -25,7 +25,8 @@ test.each([
   );
   expect(screen.getByText("page")).toBeInTheDocument();
   await waitFor(() => expect(native.argsOf("plugin:window|set_title")).toEqual([{ value: title }]));
-  expect(native.argsOf("get_app_environment")).toHaveLength(1);
+  // once for the title, once for the sidebar's version text
+  expect(native.argsOf("get_app_environment")).toHaveLength(2);
 });
 
 describe("the title bar", () => {
