@@ -266,7 +266,7 @@ export const uiStrings: typeof en.uiStrings = {
     sync_uploaded: "wysłane: {{count}},",
     sync_failed: "nieudane: {{count}},",
     sync_already_one: "{{count}} rozgrywka już zsynchronizowana",
-    sync_already_other: "Już zsynchronizowane: {{count}}",
+    sync_already_other: "już zsynchronizowane: {{count}}",
     sync_error: "Synchronizacja nie powiodła się",
     force_sync: "Wymuś ponowną synchronizację",
     delete_account: "Usuń moje konto",
@@ -645,7 +645,7 @@ export const uiStrings: typeof en.uiStrings = {
     success: "Dziękujemy! Zgłoszenie zostało wysłane.",
     close: "Zamknij",
     rate_limited: "Osiągnięto limit 3 zgłoszeń na godzinę.",
-    retry_after: "Spróbuj ponownie za",
+    retry_after: "Spróbuj ponownie po",
     error: "Nie udało się wysłać zgłoszenia. Spróbuj ponownie później.",
   },
 };

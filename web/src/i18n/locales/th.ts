@@ -403,7 +403,7 @@ export const uiStrings: typeof en.uiStrings = {
     tooltip_deaths_one: "ตาย {{count}} ครั้ง ({{percent}}%)",
     tooltip_deaths_other: "ตาย {{count}} ครั้ง ({{percent}}%)",
     tooltip_total: "รวม",
-    tooltip_max_hp: "HP สูงสุด {{label}}",
+    tooltip_max_hp: "{{label}} ของ HP สูงสุด",
     tooltip_act: "องก์ {{n}}",
     tooltip_hp: "{{value}} HP",
     tooltip_runs: "{{count}} รัน",
@@ -644,7 +644,7 @@ export const uiStrings: typeof en.uiStrings = {
     success: "ขอบคุณ! ส่งรายงานของคุณแล้ว",
     close: "ปิด",
     rate_limited: "คุณส่งรายงานครบ 3 ฉบับต่อชั่วโมงแล้ว",
-    retry_after: "ลองอีกครั้งใน",
+    retry_after: "ลองใหม่ได้หลัง",
     error: "ส่งรายงานไม่สำเร็จ โปรดลองอีกครั้งภายหลัง",
   },
 };

@@ -644,7 +644,7 @@ export const uiStrings: typeof en.uiStrings = {
     success: "Teşekkürler! Raporun gönderildi.",
     close: "Kapat",
     rate_limited: "Saatte 3 rapor sınırına ulaştın.",
-    retry_after: "Şu süre sonra yeniden dene:",
+    retry_after: "Yeniden deneme saati:",
     error: "Rapor gönderilemedi. Lütfen daha sonra yeniden dene.",
   },
 };

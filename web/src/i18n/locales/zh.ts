@@ -644,7 +644,7 @@ export const uiStrings: typeof en.uiStrings = {
     success: "谢谢！你的报告已发送。",
     close: "关闭",
     rate_limited: "你已达到每小时 3 份报告的上限。",
-    retry_after: "请稍后重试：",
+    retry_after: "可重试时间",
     error: "报告发送失败，请稍后再试。",
   },
 };
