@@ -385,8 +385,8 @@ export const uiStrings: typeof en.uiStrings = {
     minutes: "{{n}} min",
     hours: "{{n}} h",
     days: "{{n}} d",
-    weeks: "{{n}} sem",
-    months: "{{n}} mês",
+    weeks: "{{n}} sem.",
+    months: "{{n}} m",
   },
   stats_run: {
     causes_of_death: "Causas de morte",
