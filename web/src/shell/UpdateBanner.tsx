@@ -43,8 +43,8 @@ export function UpdatePill({ updater }: { updater: UpdaterState }) {
       {pulsing && (
         <span
           data-testid="pill-pulse"
-          className="absolute inset-0 m-auto h-4 w-4 rounded-full bg-amber-400/60"
-          style={{ animation: "ping 1s cubic-bezier(0, 0, 0.2, 1) 3" }}
+          className="absolute inset-0 m-auto h-4 w-4 animate-ping rounded-full bg-amber-400/60"
+          style={{ animationDuration: "1s", animationIterationCount: 3 }}
         />
       )}
       <Download size={12} strokeWidth={3} className="relative" />
@@ -60,7 +60,7 @@ export function ProgressBar({ percent }: { percent: number | null }) {
   return (
     <div className="h-1 w-full overflow-hidden rounded bg-gray-700" role="progressbar" aria-valuenow={percent ?? undefined}>
       <div
-        className="h-full bg-amber-400"
+        className={`h-full bg-amber-400 ${percent === null ? "animate-pulse" : ""}`}
         style={percent === null ? { width: "100%", ...PULSE } : { width: `${percent}%` }}
       />
     </div>
