@@ -55,7 +55,7 @@ export const uiStrings: typeof en.uiStrings = {
   },
   tray: {
     close_title: "Fermer Varn ?",
-    minimize: "Réduire dans la zone de notification",
+    minimize: "Réduire en arrière-plan",
     minimize_to_taskbar: "Réduire",
     quit: "Quitter",
     remember: "Retenir mon choix",
@@ -357,7 +357,7 @@ export const uiStrings: typeof en.uiStrings = {
     close_behavior: "Fermeture de la fenêtre",
     close_behavior_desc: "Choisissez ce qui se passe quand vous fermez la fenêtre de Varn.",
     close_ask: "Demander à chaque fois",
-    close_minimize: "Réduire dans la zone de notification",
+    close_minimize: "Réduire en arrière-plan",
     close_quit: "Quitter Varn",
     diagnostics: "Diagnostic",
     diagnostics_desc: "Exportez ou consultez le journal de l'application, ou signalez un bug. Le journal aide à trouver la cause d'un problème.",

@@ -54,7 +54,7 @@ export const uiStrings: typeof en.uiStrings = {
   },
   tray: {
     close_title: "Chiudere Varn?",
-    minimize: "Riduci nell'area di notifica",
+    minimize: "Riduci nel vassoio",
     minimize_to_taskbar: "Riduci a icona",
     quit: "Esci",
     remember: "Ricorda la mia scelta",
@@ -356,7 +356,7 @@ export const uiStrings: typeof en.uiStrings = {
     close_behavior: "Chiusura della finestra",
     close_behavior_desc: "Scegli cosa succede quando chiudi la finestra di Varn.",
     close_ask: "Chiedi ogni volta",
-    close_minimize: "Riduci nell'area di notifica",
+    close_minimize: "Riduci nel vassoio",
     close_quit: "Esci da Varn",
     diagnostics: "Diagnostica",
     diagnostics_desc: "Esporta o visualizza il log dell'applicazione, oppure segnala un bug. Il log aiuta a trovare la causa di un problema.",
