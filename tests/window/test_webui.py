@@ -121,7 +121,19 @@ def two_steam_ids_ask_for_one_and_the_choice_reaches_the_frame():
            [STEAM_A, STEAM_B], "offered ids")
         check(not app.s.script("return document.querySelector('[data-testid=title-bar]')"), "no frame yet")
         shoot(app, "webui-choice.png")
-        app.s.click(app.s.call("POST", "/element", {"using": "xpath", "value": f"//button[.//span[text()='{STEAM_B}']]"}))
+        # Saving the choice is held back so the loader can be seen while it waits.
+        app.s.script("const port = window.webkit.messageHandlers.varn; const post = port.postMessage.bind(port);"
+                     "window.__held = [];"
+                     "port.postMessage = m => m.cmd === 'save_user_config'"
+                     "  ? new Promise(done => window.__held.push(() => done(post(m)))) : post(m);")
+        app.s.click(app.s.call("POST", "/element",
+                               {"using": "xpath", "value": f"//button[.//span[text()='{STEAM_B}']]"}))
+        wait_for(lambda: app.s.script("return window.__held.length") == 1, "the held save")
+        eq(app.s.script("return document.querySelector('[role=status]').nextElementSibling.textContent"),
+           "Initializing...", "loader text")
+        check(not app.s.script("return document.querySelector('[data-testid=title-bar]')"), "no frame while saving")
+        shoot(app, "webui-loader.png")
+        app.s.script("window.__held.forEach(release => release())")
         wait_for_frame(app)
         eq(json.load(open(app_file(appdata, "config.json")))["steam_id"], STEAM_B, "saved id")
     finally:
