@@ -56,11 +56,6 @@ def wait_for_frame(app):
     eq(app.s.script("return document.querySelector('h1').textContent"), "History", "page title")
 
 
-def quit_app(app):
-    eq(app.s.invoke("force_quit"), ["ok", None], "force_quit")
-    eq(app.exit_code(10), 0, "exit code")
-
-
 @test
 def one_steam_id_and_profile_reach_the_frame_and_clear_the_pending_start():
     appdata = with_runs(fresh_appdata(), STEAM_A)
@@ -92,7 +87,7 @@ def mirrored_keys_survive_a_wiped_web_view():
         saved = json.load(open(backup))
         eq(saved["varn_probe"], "mirrored", "mirrored value")
         eq([k for k in saved if not k.startswith(("varn_", "sb-"))], [], "keys outside the mirrored prefixes")
-        quit_app(app)
+        tw.quit_and_expect_zero(app)
     finally:
         app.close()
 
