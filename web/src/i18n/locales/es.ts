@@ -61,7 +61,7 @@ export const uiStrings: typeof en.uiStrings = {
   },
   sidebar: {
     app_name: "Varn",
-    app_subtitle: "Estadísticas de Slay the Spire 2",
+    app_subtitle: "Stats de Slay the Spire 2",
     beta: "Beta",
     env_development: "Desarrollo",
     env_portable: "Portátil",

@@ -62,7 +62,7 @@ export const uiStrings: typeof en.uiStrings = {
   },
   sidebar: {
     app_name: "Varn",
-    app_subtitle: "Statistiques de Slay the Spire 2",
+    app_subtitle: "Stats de Slay the Spire 2",
     beta: "Bêta",
     env_development: "Développement",
     env_portable: "Portable",

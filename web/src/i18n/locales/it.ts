@@ -61,7 +61,7 @@ export const uiStrings: typeof en.uiStrings = {
   },
   sidebar: {
     app_name: "Varn",
-    app_subtitle: "Statistiche di Slay the Spire 2",
+    app_subtitle: "Stats di Slay the Spire 2",
     beta: "Beta",
     env_development: "Sviluppo",
     env_portable: "Portatile",

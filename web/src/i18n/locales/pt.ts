@@ -62,7 +62,7 @@ export const uiStrings: typeof en.uiStrings = {
   },
   sidebar: {
     app_name: "Varn",
-    app_subtitle: "Estatísticas de Slay the Spire 2",
+    app_subtitle: "Stats de Slay the Spire 2",
     beta: "Beta",
     env_development: "Desenvolvimento",
     env_portable: "Portátil",
