@@ -1,6 +1,7 @@
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { native } from "./__mocks__/bridge";
+import { fakeUpdater } from "./__mocks__/fakeUpdater";
 import { AppContext } from "./AppContext";
 import { ChangelogList } from "./Changelog";
 import type { ChangelogEntry } from "./changelog";
@@ -14,29 +15,7 @@ import type { UpdaterState } from "./updater";
 
 vi.mock("./bridge");
 
-function updater(overrides: Partial<UpdaterState> = {}): UpdaterState {
-  return {
-    status: "upToDate",
-    availableVersion: null,
-    releaseNotes: null,
-    downloadProgress: 0,
-    contentLength: null,
-    errorMessage: null,
-    checkError: null,
-    dismissed: false,
-    isPortable: false,
-    isPelto: false,
-    lastCheckedAt: null,
-    checkForUpdate: vi.fn(),
-    downloadAndInstall: vi.fn(),
-    openPortableDownload: vi.fn(),
-    dismiss: vi.fn(),
-    undismiss: vi.fn(),
-    retry: vi.fn(),
-    diagnoseUpdater: vi.fn(),
-    ...overrides,
-  };
-}
+const updater = (overrides: Partial<UpdaterState> = {}) => fakeUpdater({ status: "upToDate", ...overrides });
 
 function Where() {
   return <output data-testid="where">{useLocation().pathname}</output>;

@@ -1,4 +1,5 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
+import { fakeUpdater } from "./__mocks__/fakeUpdater";
 import { AppContext } from "./AppContext";
 import { i18n } from "./i18n";
 import { PILL_WIDEN_MS, UpdateBanner, UpdatePill } from "./UpdateBanner";
@@ -6,29 +7,8 @@ import type { UpdaterState } from "./updater";
 
 vi.mock("./bridge");
 
-function updater(overrides: Partial<UpdaterState>): UpdaterState {
-  return {
-    status: "updateAvailable",
-    availableVersion: "0.64.0",
-    releaseNotes: null,
-    downloadProgress: 0,
-    contentLength: null,
-    errorMessage: null,
-    checkError: null,
-    dismissed: false,
-    isPortable: false,
-    isPelto: false,
-    lastCheckedAt: null,
-    checkForUpdate: vi.fn(),
-    downloadAndInstall: vi.fn(),
-    openPortableDownload: vi.fn(),
-    dismiss: vi.fn(),
-    undismiss: vi.fn(),
-    retry: vi.fn(),
-    diagnoseUpdater: vi.fn(),
-    ...overrides,
-  };
-}
+const updater = (overrides: Partial<UpdaterState>) =>
+  fakeUpdater({ status: "updateAvailable", availableVersion: "0.64.0", ...overrides });
 
 function banner(state: UpdaterState) {
   return render(

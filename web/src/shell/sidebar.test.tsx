@@ -7,34 +7,10 @@ import { HistorySync, NavigationBar } from "./NavigationBar";
 import { navigationHistoryStore, resetNavigationHistory } from "./navigationHistoryStore";
 import { runOrderStore } from "./runOrderStore";
 import { Sidebar } from "./Sidebar";
-import type { UpdaterState } from "./updater";
+import { fakeUpdater } from "./__mocks__/fakeUpdater";
 
 vi.mock("./bridge");
 
-function fakeUpdater(overrides: Partial<UpdaterState> = {}): UpdaterState {
-  const noop = async () => {};
-  return {
-    status: "idle",
-    availableVersion: null,
-    releaseNotes: null,
-    downloadProgress: 0,
-    contentLength: null,
-    errorMessage: null,
-    checkError: null,
-    dismissed: false,
-    isPortable: false,
-    isPelto: false,
-    lastCheckedAt: null,
-    checkForUpdate: noop,
-    downloadAndInstall: noop,
-    openPortableDownload: noop,
-    dismiss: noop,
-    undismiss: noop,
-    retry: noop,
-    diagnoseUpdater: async () => ({ url: "", results: [] }),
-    ...overrides,
-  };
-}
 
 function Where() {
   const { pathname, search } = useLocation();

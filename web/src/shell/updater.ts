@@ -20,7 +20,8 @@ export interface UpdaterDiagnostic {
   results: string[];
 }
 
-export interface UpdaterState {
+/** The state's fields; `UpdaterState` adds the operations. */
+export interface UpdaterData {
   status: UpdateStatus;
   availableVersion: string | null;
   releaseNotes: string | null;
@@ -32,6 +33,9 @@ export interface UpdaterState {
   isPortable: boolean;
   isPelto: boolean;
   lastCheckedAt: Date | null;
+}
+
+export interface UpdaterState extends UpdaterData {
   checkForUpdate(): Promise<void>;
   downloadAndInstall(): Promise<void>;
   openPortableDownload(): Promise<void>;
@@ -92,16 +96,20 @@ function failureText(error: unknown): string {
 }
 
 export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
-  const [status, setStatus] = useState<UpdateStatus>("idle");
-  const [availableVersion, setAvailableVersion] = useState<string | null>(null);
-  const [releaseNotes, setReleaseNotes] = useState<string | null>(null);
-  const [downloadProgress, setDownloadProgress] = useState(0);
-  const [contentLength, setContentLength] = useState<number | null>(null);
-  const [errorMessage, setErrorMessage] = useState<string | null>(null);
-  const [checkError, setCheckError] = useState<string | null>(null);
-  const [dismissed, setDismissed] = useState(false);
-  const [isPortable, setIsPortable] = useState(false);
-  const [lastCheckedAt, setLastCheckedAt] = useState<Date | null>(null);
+  const [data, setData] = useState<UpdaterData>(() => ({
+    status: "idle",
+    availableVersion: null,
+    releaseNotes: null,
+    downloadProgress: 0,
+    contentLength: null,
+    errorMessage: null,
+    checkError: null,
+    dismissed: false,
+    isPortable: false,
+    isPelto,
+    lastCheckedAt: null,
+  }));
+  const patch = useCallback((fields: Partial<UpdaterData>) => setData((old) => ({ ...old, ...fields })), []);
 
   const update = useRef<FoundUpdate | null>(null);
   const dismissedVersion = useRef<string | null>(null);
@@ -110,37 +118,34 @@ export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
   const loaded = useRef<Promise<void>>(Promise.resolve());
 
   const checkForUpdate = useCallback(async () => {
-    setStatus("checking");
-    setCheckError(null);
+    patch({ status: "checking", checkError: null });
     try {
       const found = await invoke<FoundUpdate | null>("plugin:updater|check");
       await loaded.current;
-      setLastCheckedAt(new Date());
       if (found) {
         update.current = found;
         versionRef.current = found.version;
-        setAvailableVersion(found.version);
-        setReleaseNotes(found.body ? found.body : null);
-        if (dismissedVersion.current === found.version) setDismissed(true);
-        setStatus("updateAvailable");
+        patch({
+          lastCheckedAt: new Date(),
+          availableVersion: found.version,
+          releaseNotes: found.body ? found.body : null,
+          ...(dismissedVersion.current === found.version ? { dismissed: true } : {}),
+          status: "updateAvailable",
+        });
       } else {
-        setStatus("upToDate");
+        patch({ lastCheckedAt: new Date(), status: "upToDate" });
       }
     } catch (error) {
       const message = checkErrorText(error);
       console.error("[varn] Update check failed:", message, error);
-      setCheckError(message);
-      setLastCheckedAt(new Date());
-      setStatus("checkFailed");
+      patch({ checkError: message, lastCheckedAt: new Date(), status: "checkFailed" });
     }
-  }, []);
+  }, [patch]);
 
   const downloadAndInstall = useCallback(async () => {
     const found = update.current;
     if (!found) return;
-    setStatus("downloading");
-    setDownloadProgress(0);
-    setErrorMessage(null);
+    patch({ status: "downloading", downloadProgress: 0, errorMessage: null });
     console.log(`[varn] Starting update to v${found.version}`);
     let received = 0;
     let unlisten: Unlisten | null = null;
@@ -148,28 +153,27 @@ export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
       unlisten = await listen<ProgressEvent>(UPDATE_PROGRESS_EVENT, ({ payload }) => {
         if (payload.event === "Started") {
           const length = payload.data?.contentLength;
-          setContentLength(length ? length : null);
+          patch({ contentLength: length ? length : null });
           console.log(`[varn] Download started — size: ${length ? `${length} bytes` : "unknown"}`);
         } else if (payload.event === "Progress") {
           received += payload.data.chunkLength;
-          setDownloadProgress(received);
+          patch({ downloadProgress: received });
         } else if (payload.event === "Finished") {
           console.log(`[varn] Download finished — ${received} bytes received`);
         }
       });
       await invoke("plugin:updater|download_and_install", { rid: found.rid });
-      setStatus("installing");
+      patch({ status: "installing" });
       console.log("[varn] Installer launched, relaunching app...");
       await invoke("plugin:process|restart");
     } catch (error) {
       const message = failureText(error);
       console.error(`[varn] Update failed: ${message}\nVersion: ${found.version}\nFull error:`, error);
-      setErrorMessage(message);
-      setStatus("error");
+      patch({ errorMessage: message, status: "error" });
     } finally {
       unlisten?.();
     }
-  }, []);
+  }, [patch]);
 
   const openPortableDownload = useCallback(async () => {
     if (!versionRef.current) return;
@@ -179,7 +183,7 @@ export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
   }, []);
 
   const dismiss = useCallback(async () => {
-    setDismissed(true);
+    patch({ dismissed: true });
     const version = versionRef.current;
     if (!version) return;
     dismissedVersion.current = version;
@@ -188,17 +192,17 @@ export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
     } catch (error) {
       console.error("[varn] Failed to persist dismissed version:", error);
     }
-  }, []);
+  }, [patch]);
 
   const undismiss = useCallback(async () => {
-    setDismissed(false);
+    patch({ dismissed: false });
     dismissedVersion.current = null;
     try {
       await invoke("clear_dismissed_version");
     } catch (error) {
       console.error("[varn] Failed to clear dismissed version:", error);
     }
-  }, []);
+  }, [patch]);
 
   const diagnoseUpdater = useCallback(async (): Promise<UpdaterDiagnostic> => {
     const running = await appVersion();
@@ -225,7 +229,7 @@ export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
     if (isPelto) return;
     loaded.current = Promise.all([invoke<string | null>("get_dismissed_version"), appVersion(), invoke<boolean>("is_portable")])
       .then(([stored, running, portable]) => {
-        setIsPortable(portable === true);
+        patch({ isPortable: portable === true });
         if (stored && stored === running) {
           dismissedVersion.current = null;
           invoke("clear_dismissed_version").catch((error: unknown) =>
@@ -237,21 +241,11 @@ export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
       })
       .catch((error: unknown) => console.error("[varn] Failed to load dismissed version:", error));
     void checkForUpdate();
-  }, [isPelto, checkForUpdate]);
+  }, [isPelto, checkForUpdate, patch]);
 
   return useMemo(
     () => ({
-      status,
-      availableVersion,
-      releaseNotes,
-      downloadProgress,
-      contentLength,
-      errorMessage,
-      checkError,
-      dismissed,
-      isPortable,
-      isPelto,
-      lastCheckedAt,
+      ...data,
       checkForUpdate,
       downloadAndInstall,
       openPortableDownload,
@@ -260,24 +254,6 @@ export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
       retry: downloadAndInstall,
       diagnoseUpdater,
     }),
-    [
-      status,
-      availableVersion,
-      releaseNotes,
-      downloadProgress,
-      contentLength,
-      errorMessage,
-      checkError,
-      dismissed,
-      isPortable,
-      isPelto,
-      lastCheckedAt,
-      checkForUpdate,
-      downloadAndInstall,
-      openPortableDownload,
-      dismiss,
-      undismiss,
-      diagnoseUpdater,
-    ],
+    [data, checkForUpdate, downloadAndInstall, openPortableDownload, dismiss, undismiss, diagnoseUpdater],
   );
 }
