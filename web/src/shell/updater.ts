@@ -95,8 +95,8 @@ function failureText(error: unknown): string {
   return String(error);
 }
 
-export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
-  const [data, setData] = useState<UpdaterData>(() => ({
+export function initialUpdaterData(isPelto: boolean): UpdaterData {
+  return {
     status: "idle",
     availableVersion: null,
     releaseNotes: null,
@@ -108,7 +108,11 @@ export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
     isPortable: false,
     isPelto,
     lastCheckedAt: null,
-  }));
+  };
+}
+
+export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
+  const [data, setData] = useState<UpdaterData>(() => initialUpdaterData(isPelto));
   const patch = useCallback((fields: Partial<UpdaterData>) => setData((old) => ({ ...old, ...fields })), []);
 
   const update = useRef<FoundUpdate | null>(null);
