@@ -56,7 +56,7 @@ fi
 
 stage "native: ThreadSanitizer stress tests"
 if cmake -S native -B build-tsan -G Ninja -DVARN_SANITIZE=thread -DVARN_BENCH=OFF -DVARN_SHELL=OFF >/dev/null &&
-   cmake --build build-tsan -j "$jobs"; then
+   cmake --build build-tsan -j "$jobs" --target $(basename -s .cpp native/tests/*_stress_test.cpp); then
   if ctest --test-dir build-tsan -N -L stress | grep -q 'Total Tests: [1-9]'; then
     run_ctest build-tsan -L stress
   fi
