@@ -17,6 +17,7 @@ from test_window import App, check, eq, fresh_appdata, wait_for  # noqa: E402
 STEAM_A = "76561198000000001"
 STEAM_B = "76561198000000002"
 ENGLISH = {"LANG": "en_US.UTF-8", "LANGUAGE": "en_US"}
+NAVIGATION_TYPE = "return performance.getEntriesByType('navigation')[0].type"
 
 
 def test(fn):
@@ -52,8 +53,8 @@ def wait_for_frame(app):
     """The loader has gone and the history route renders under the own title bar."""
     wait_for(lambda: app.s.script(
         "return location.pathname === '/' && !document.querySelector('[role=status]')"
-        " && !!document.querySelector('[data-testid=title-bar]')"), "the frame on \"/\"", timeout=20)
-    eq(app.s.script("return document.querySelector('h1').textContent"), "History", "page title")
+        " && !!document.querySelector('[data-testid=title-bar]')"
+        " && document.querySelector('h1')?.textContent === 'History'"), "the frame on \"/\"", timeout=20)
 
 
 @test
@@ -62,6 +63,7 @@ def one_steam_id_and_profile_reach_the_frame_and_clear_the_pending_start():
     app = start(appdata)
     try:
         wait_for_frame(app)
+        eq(app.s.script(NAVIGATION_TYPE), "navigate", "no reload without restored keys")
         wait_for(lambda: not os.path.exists(app_file(appdata, ".startup_pending")), ".startup_pending removed")
         check(not os.path.exists(app_file(appdata, ".failure_count")), "no failure count")
         config = json.load(open(app_file(appdata, "config.json")))
@@ -94,8 +96,9 @@ def mirrored_keys_survive_a_wiped_web_view():
     shutil.rmtree(os.path.join(appdata, "com.morvi.varn", "EBWebView"))
     app = start(appdata)
     try:
-        # Restoring reloads the page; both reads are retried across the reload.
-        wait_for(lambda: app.s.script("return localStorage.getItem('varn_probe')") == "mirrored", "restored key")
+        # Restoring reloads the page; the reads are retried across the reload.
+        wait_for(lambda: app.s.script(NAVIGATION_TYPE) == "reload", "the reload after restoring", timeout=20)
+        eq(app.s.script("return localStorage.getItem('varn_probe')"), "mirrored", "restored key")
         wait_for_frame(app)
         # The unmirrored key is gone, so the storage really was wiped with the folder.
         eq(app.s.script("return localStorage.getItem('varn:probe')"), None, "unmirrored key")
