@@ -49,7 +49,6 @@ struct App {
   // Last pointer press on the web view, for a move drag started by the title bar.
   int press_button = 1;
   double press_root_x = 0, press_root_y = 0;
-  guint32 press_time = GDK_CURRENT_TIME;
 
   int next_listener_id = 1;
 };

@@ -9,6 +9,9 @@ namespace {
 
 constexpr int kEdge = 5;  // pixels of the window's border that resize it
 bool g_edge_cursor = false;
+// The page asked to move the window; the move starts once the pointer leaves the drag
+// threshold, so the press and release of a double click stay with the page.
+bool g_move_pending = false;
 
 bool maximized_or_fullscreen(GtkWidget* window) {
   GdkWindow* w = gtk_widget_get_window(window);
@@ -46,7 +49,24 @@ const char* cursor_name(GdkWindowEdge edge) {
   }
 }
 
+bool past_drag_threshold(GtkWidget* view, double x_root, double y_root) {
+  const App& a = app();
+  return gtk_drag_check_threshold(view, static_cast<gint>(a.press_root_x), static_cast<gint>(a.press_root_y),
+                                  static_cast<gint>(x_root), static_cast<gint>(y_root));
+}
+
 gboolean on_motion(GtkWidget* view, GdkEventMotion* event, gpointer window) {
+  if (g_move_pending) {
+    if (!(event->state & GDK_BUTTON1_MASK)) {
+      g_move_pending = false;
+    } else if (past_drag_threshold(view, event->x_root, event->y_root)) {
+      g_move_pending = false;
+      const App& a = app();
+      gtk_window_begin_move_drag(GTK_WINDOW(window), a.press_button, static_cast<gint>(a.press_root_x),
+                                 static_cast<gint>(a.press_root_y), event->time);
+      return FALSE;
+    }
+  }
   GdkWindowEdge edge;
   GdkWindow* target = gtk_widget_get_window(view);
   if (hit_edge(GTK_WIDGET(window), event->x, event->y, &edge)) {
@@ -74,7 +94,11 @@ gboolean on_press(GtkWidget*, GdkEventButton* event, gpointer window) {
   a.press_button = static_cast<int>(event->button);
   a.press_root_x = event->x_root;
   a.press_root_y = event->y_root;
-  a.press_time = event->time;
+  return FALSE;
+}
+
+gboolean on_release(GtkWidget*, GdkEventButton*, gpointer) {
+  g_move_pending = false;
   return FALSE;
 }
 
@@ -117,16 +141,14 @@ std::string state_path(const std::string& dir) { return dir + "/.window-state.js
 }  // namespace
 
 void install_window_edges(GtkWidget* window, WebKitWebView* view) {
-  gtk_widget_add_events(GTK_WIDGET(view), GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK);
+  gtk_widget_add_events(GTK_WIDGET(view), GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
   g_signal_connect(view, "motion-notify-event", G_CALLBACK(on_motion), window);
   g_signal_connect(view, "button-press-event", G_CALLBACK(on_press), window);
+  g_signal_connect(view, "button-release-event", G_CALLBACK(on_release), window);
 }
 
 void begin_move_drag() {
-  App& a = app();
-  if (!a.window) return;
-  gtk_window_begin_move_drag(GTK_WINDOW(a.window), a.press_button, static_cast<gint>(a.press_root_x),
-                             static_cast<gint>(a.press_root_y), a.press_time);
+  if (app().window && app().press_button == 1) g_move_pending = true;
 }
 
 void track_window_state(GtkWidget* window) {

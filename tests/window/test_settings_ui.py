@@ -1,0 +1,182 @@
+"""Real-window tests of the title bar, the settings page and the language menu, with screenshots.
+
+Imports the start-up tests of test_webui.py (and through it the shell tests) so that one run
+prints one closing "N passed, N failed"; names on the command line pick tests from any file.
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import test_window as tw  # noqa: E402
+import test_webui as ui  # noqa: E402
+from test_window import check, eq, fresh_appdata, wait_for  # noqa: E402
+
+# Section names of the text tables: "section.key" on screen means a missing text.
+KEY_PATH = re.compile(r"\b(sidebar|settings|privacy|tray|common|loader|auth|onboarding|update|nav)\.[a-z_]+\b")
+
+
+def xpath(app, path):
+    wait_for(lambda: app.s.script("return !!document.evaluate(arguments[0], document, null, 9, null).singleNodeValue",
+                                  path), path)
+    return app.s.call("POST", "/element", {"using": "xpath", "value": path})
+
+
+def go(app, route):
+    """Follows the sidebar's link, so the router moves as on a user's click."""
+    app.s.click(app.s.find(f'a[href="{route}"]'))
+    wait_for(lambda: app.s.script("return location.pathname") == route, f"route {route}")
+
+
+def find(app, css):
+    """The element once it exists: pages load their parts after the route changes."""
+    wait_for(lambda: app.s.script(f"return !!document.querySelector({css!r})"), css)
+    return app.s.find(css)
+
+
+def texts(app, css):
+    return app.s.script(f"return [...document.querySelectorAll({css!r})].map(e => e.textContent).join('\\n')")
+
+
+def title_bar_icon(app):
+    return app.s.script("const i = document.querySelector('[data-testid=title-bar] [data-testid^=icon-]');"
+                        "return i && i.getAttribute('data-testid')")
+
+
+@ui.test
+def double_click_on_the_title_bar_toggles_maximize_and_its_icon():
+    app = ui.start(ui.with_runs(fresh_appdata(), ui.STEAM_A))
+    try:
+        ui.wait_for_frame(app)
+        win = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Varn"],
+                             capture_output=True, text=True).stdout.split()[0]
+        eq(title_bar_icon(app), "icon-maximize", "icon at start")
+        for maximized, icon in ((True, "icon-restore"), (False, "icon-maximize")):
+            # The drag region's left end, in window coordinates (the window has no decorations).
+            x, y = app.s.script("const r = document.querySelector('[data-drag-region]').getBoundingClientRect();"
+                                "return [Math.round(r.left + 40), Math.round(r.top + r.height / 2)]")
+            subprocess.run(["xdotool", "mousemove", "--window", win, "--sync", str(x), str(y)], check=True)
+            subprocess.run(["xdotool", "click", "--repeat", "2", "--delay", "60", "1"], check=True)
+            wait_for(lambda: app.s.invoke("plugin:window|is_maximized") == ["ok", maximized],
+                     f"maximized {maximized}")
+            wait_for(lambda: title_bar_icon(app) == icon, icon)
+    finally:
+        app.close()
+
+
+@ui.test
+def choosing_quit_on_the_settings_page_writes_the_close_preference():
+    appdata = ui.with_runs(fresh_appdata(), ui.STEAM_A)
+    app = ui.start(appdata)
+    try:
+        ui.wait_for_frame(app)
+        go(app, "/settings")
+        prefs = ui.app_file(appdata, "update_prefs.json")
+        app.s.click(find(app, 'input[name=close_behavior][value=quit]'))
+        wait_for(lambda: os.path.exists(prefs) and open(prefs).read() == '{\n  "close_behavior": "quit"\n}',
+                 "update_prefs.json with the quit choice")
+        check(app.s.script("return document.querySelector('input[name=close_behavior][value=quit]').checked"),
+              "quit stays chosen")
+    finally:
+        app.close()
+
+
+@ui.test
+def choosing_deutsch_relabels_sidebar_page_and_tray_and_is_remembered():
+    watcher = subprocess.Popen([os.environ["VARN_SNI_WATCHER"]], stdout=subprocess.PIPE, text=True)
+    try:
+        check(watcher.stdout.readline().strip() == "READY", "watcher ready")
+        appdata = ui.with_runs(fresh_appdata(), ui.STEAM_A)
+        app = ui.start(appdata)
+        try:
+            _, sender, item_path = watcher.stdout.readline().split()
+            menu = tw.TrayMenu(sender, item_path)
+            ui.wait_for_frame(app)
+            go(app, "/settings")
+            wait_for(lambda: [t for _, t, _ in menu.items()] == ["Varn", "Minimize", "Quit"], "English tray")
+            app.s.click(app.s.find("button[aria-label=Language]"))
+            app.s.click(xpath(app, "//button[@role='option'][span[text()='DE']]"))
+            wait_for(lambda: app.s.script("return document.querySelector('h1').textContent") == "Einstellungen",
+                     "German page title")
+            eq(app.s.script("return document.querySelector('button[aria-label=Language]').textContent"), "DE",
+               "menu button")
+            sidebar = texts(app, "[data-testid=sidebar]")
+            for word in ("Verlauf", "Einstellungen"):
+                check(word in sidebar, f"{word!r} in the sidebar: {sidebar!r}")
+            check("Datenquelle" in texts(app, "body"), "German settings cards")
+            wait_for(lambda: [t for _, t, _ in menu.items()] == ["Varn", "Minimieren", "Beenden"], "German tray")
+            eq(app.s.script("return localStorage.getItem('varn_language')"), "de", "localStorage")
+            backup = ui.app_file(appdata, "local_storage.json")
+            wait_for(lambda: os.path.exists(backup) and json.load(open(backup)).get("varn_language") == "de",
+                     "varn_language in local_storage.json")
+            # The open menu marks the chosen entry.
+            app.s.click(app.s.find("button[aria-label=Language]"))
+            eq(app.s.script("return [...document.querySelectorAll('[role=option][aria-selected=true]')]"
+                            ".map(e => e.querySelector('span').textContent)"), ["DE"], "highlighted entry")
+        finally:
+            app.close()
+    finally:
+        watcher.kill()
+
+
+def set_language(app, code):
+    app.s.script(f"localStorage.setItem('varn_language', {code!r}); location.reload()")
+    wait_for(lambda: app.s.script("return document.readyState === 'complete' && "
+                                  f"localStorage.getItem('varn_language') === {code!r} && !!window.__VARN__"),
+             f"reload in {code}")
+
+
+def no_key_paths(app, where):
+    found = KEY_PATH.findall(app.s.script("return document.body.innerText"))
+    eq(found, [], f"key paths shown on {where}")
+
+
+@ui.test
+def screenshots_of_settings_privacy_sidebar_and_languages():
+    """Pictures to look at; the checks only catch texts that fell back to their key paths."""
+    app = ui.start(ui.with_runs(fresh_appdata(), ui.STEAM_A))
+    try:
+        ui.wait_for_frame(app)
+        go(app, "/settings")
+        no_key_paths(app, "/settings")
+        ui.shoot(app, "settings-en.png")
+        app.s.click(xpath(app, "//button[text()='Privacy policy']"))
+        wait_for(lambda: app.s.script("return location.pathname") == "/privacy", "route /privacy")
+        no_key_paths(app, "/privacy")
+        ui.shoot(app, "privacy-en.png")
+        go(app, "/settings")
+        ui.shoot(app, "sidebar-expanded-en.png")
+        app.s.click(app.s.find("[data-testid=sidebar] button[aria-label='Collapse sidebar']"))
+        wait_for(lambda: app.s.script("return !!document.querySelector(\"[data-testid=sidebar] button[aria-label='Expand sidebar']\")"),
+                 "collapsed sidebar")
+        ui.shoot(app, "sidebar-collapsed-en.png")
+        app.s.click(app.s.find("[data-testid=sidebar] button[aria-label='Expand sidebar']"))
+        for code in ("ja", "ru", "th", "de"):
+            set_language(app, code)
+            wait_for(lambda: app.s.script("return location.pathname === '/settings' && !!document.querySelector('h1')"),
+                     f"settings page in {code}")
+            no_key_paths(app, f"/settings in {code}")
+            ui.shoot(app, f"settings-{code}.png")
+    finally:
+        app.close()
+
+    app = ui.start(ui.with_runs(ui.with_runs(fresh_appdata(), ui.STEAM_A), ui.STEAM_B))
+    try:
+        for code in ("en", "ja", "ru", "th", "de"):
+            set_language(app, code)
+            wait_for(lambda: app.s.script("return document.querySelectorAll('button .font-mono').length") == 2,
+                     f"the choice dialog in {code}")
+            no_key_paths(app, f"the choice dialog in {code}")
+            ui.shoot(app, f"startup-choice-{code}.png")
+    finally:
+        app.close()
+
+
+if __name__ == "__main__":
+    only = sys.argv[1:]
+    if only:
+        tw.TESTS[:] = [t for t in tw.TESTS if t.__name__ in only]
+    sys.exit(0 if tw.run() else 1)
