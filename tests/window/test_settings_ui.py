@@ -6,8 +6,10 @@ prints one closing "N passed, N failed"; names on the command line pick tests fr
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -122,11 +124,87 @@ def choosing_deutsch_relabels_sidebar_page_and_tray_and_is_remembered():
         watcher.kill()
 
 
+def wait_for_frame_under_banner(app):
+    """The banner shares the loader's role, so the frame is told by its title bar and page."""
+    wait_for(lambda: app.s.script("const h = document.querySelector('h1');"
+                                  "return !!document.querySelector('[data-testid=title-bar]') && h && h.textContent")
+             == "History", "the frame", timeout=20)
+
+
+def banner_button(app, label):
+    return xpath(app, f"//div[@role='status']//button[text()='{label}']")
+
+
+@ui.test
+def update_banner_installs_on_an_installed_copy_and_sends_a_portable_copy_to_the_web_site():
+    work = tempfile.mkdtemp(prefix="varn-update-")
+    feed = tw.UpdateFeed(work)
+    install_dir = os.path.join(work, "Varn")
+    os.makedirs(install_dir)
+    installed = os.path.join(install_dir, "varn")
+    shutil.copy2(tw.VARN, installed)
+    open(os.path.join(install_dir, "uninstall"), "w").close()
+    marker = os.path.join(work, "restarted")
+    # Long enough to arrive in several pieces; the shell stops reading at "exit".
+    package = f"#!/bin/sh\necho 0.64.0 > '{marker}'\nexit 0\n".encode() + b"#" * 400_000 + b"\n"
+    endpoint = feed.offer("0.64.0", package)
+    update_env = dict(ui.ENGLISH, VARN_TEST_UPDATE_ENDPOINT=endpoint, VARN_TEST_UPDATE_CA=feed.ca,
+                      VARN_TEST_UPDATE_PUBKEY=feed.pubkey)
+    try:
+        app = tw.App(ui.with_runs(fresh_appdata(), ui.STEAM_A), VARN_BIN=installed, **update_env)
+        try:
+            wait_for_frame_under_banner(app)
+            wait_for(lambda: app.s.script("const s = document.querySelector('[role=status] span');"
+                                          "return s && s.textContent") == "v0.64.0 available", "the banner's offer")
+            app.s.script("window.__seen = []; new MutationObserver(() => {"
+                         "  const b = document.querySelector('[role=status]');"
+                         "  const t = b ? b.textContent : ''; if (window.__seen.at(-1) !== t) window.__seen.push(t);"
+                         "}).observe(document.body, {subtree: true, childList: true, characterData: true});")
+            # The restart is held back so the banner's states can be read before the page goes.
+            app.s.script("const port = window.webkit.messageHandlers.varn; const post = port.postMessage.bind(port);"
+                         "window.__held = [];"
+                         "port.postMessage = m => m.cmd === 'plugin:process|restart'"
+                         "  ? new Promise(done => window.__held.push(() => done(post(m)))) : post(m);")
+            app.s.click(banner_button(app, "Update now"))
+            wait_for(lambda: app.s.script("return window.__held.length") == 1, "the held restart", timeout=20)
+            # Unrelated changes elsewhere in the page may record the offer's text first.
+            seen = [t for t in app.s.script("return window.__seen") if not t.startswith("v0.64.0 available")]
+            eq((seen[0], seen[-1]), ("Downloading...", "Installing..."), "banner states")
+            percents = [int(t.split("...")[1][:-1]) for t in seen[1:-1] if t.endswith("%")]
+            check(percents and percents == sorted(percents) and all(0 <= p <= 100 for p in percents),
+                  f"download percentages shown in order: {seen}")
+            eq(open(installed, "rb").read(), package, "installed file")
+            app.s.script("window.__held.forEach(release => release())")
+            wait_for(lambda: os.path.exists(marker), "the new version started")
+            eq(open(marker).read().strip(), "0.64.0", "restarted version")
+            eq(app.exit_code(10), 0, "exit code of the old version")
+        finally:
+            app.close()
+
+        app = tw.App(ui.with_runs(fresh_appdata(), ui.STEAM_A), **update_env)
+        try:
+            wait_for_frame_under_banner(app)
+            app.s.click(banner_button(app, "Download"))
+            wait_for(lambda: app.opened_urls() == ["https://varn.example.invalid/"], "the web site opened")
+            eq(app.exit_code(0), None, "the portable copy keeps running")
+        finally:
+            app.close()
+    finally:
+        feed.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def set_language(app, code):
     app.s.script(f"localStorage.setItem('varn_language', {code!r}); location.reload()")
     wait_for(lambda: app.s.script("return document.readyState === 'complete' && "
                                   f"localStorage.getItem('varn_language') === {code!r} && !!window.__VARN__"),
              f"reload in {code}")
+
+
+def shoot_from_top(app, name):
+    """Clicks scroll their target into view; pictures show each page from its top."""
+    app.s.script("document.querySelectorAll('*').forEach(e => { if (e.scrollTop) e.scrollTop = 0; })")
+    ui.shoot(app, name)
 
 
 def no_key_paths(app, where):
@@ -142,24 +220,25 @@ def screenshots_of_settings_privacy_sidebar_and_languages():
         ui.wait_for_frame(app)
         go(app, "/settings")
         no_key_paths(app, "/settings")
-        ui.shoot(app, "settings-en.png")
+        shoot_from_top(app, "settings-en.png")
         app.s.click(xpath(app, "//button[text()='Privacy policy']"))
         wait_for(lambda: app.s.script("return location.pathname") == "/privacy", "route /privacy")
         no_key_paths(app, "/privacy")
-        ui.shoot(app, "privacy-en.png")
+        shoot_from_top(app, "privacy-en.png")
         go(app, "/settings")
-        ui.shoot(app, "sidebar-expanded-en.png")
+        shoot_from_top(app, "sidebar-expanded-en.png")
         app.s.click(app.s.find("[data-testid=sidebar] button[aria-label='Collapse sidebar']"))
         wait_for(lambda: app.s.script("return !!document.querySelector(\"[data-testid=sidebar] button[aria-label='Expand sidebar']\")"),
                  "collapsed sidebar")
-        ui.shoot(app, "sidebar-collapsed-en.png")
+        shoot_from_top(app, "sidebar-collapsed-en.png")
         app.s.click(app.s.find("[data-testid=sidebar] button[aria-label='Expand sidebar']"))
         for code in ("ja", "ru", "th", "de"):
             set_language(app, code)
             wait_for(lambda: app.s.script("return location.pathname === '/settings' && !!document.querySelector('h1')"),
                      f"settings page in {code}")
+            app.s.click(find(app, "[data-testid=sidebar] button[aria-expanded=false]"))
             no_key_paths(app, f"/settings in {code}")
-            ui.shoot(app, f"settings-{code}.png")
+            shoot_from_top(app, f"settings-{code}.png")
     finally:
         app.close()
 
@@ -170,7 +249,7 @@ def screenshots_of_settings_privacy_sidebar_and_languages():
             wait_for(lambda: app.s.script("return document.querySelectorAll('button .font-mono').length") == 2,
                      f"the choice dialog in {code}")
             no_key_paths(app, f"the choice dialog in {code}")
-            ui.shoot(app, f"startup-choice-{code}.png")
+            shoot_from_top(app, f"startup-choice-{code}.png")
     finally:
         app.close()
 
