@@ -236,9 +236,14 @@ def screenshots_of_settings_privacy_sidebar_and_languages():
             set_language(app, code)
             wait_for(lambda: app.s.script("return location.pathname === '/settings' && !!document.querySelector('h1')"),
                      f"settings page in {code}")
-            app.s.click(find(app, "[data-testid=sidebar] button[aria-expanded=false]"))
+            more = "[data-testid=sidebar] button[aria-expanded]:not([aria-haspopup])"
+            find(app, more)
+            if app.s.script(f"return document.querySelector({more!r}).getAttribute('aria-expanded')") == "false":
+                app.s.click(app.s.find(more))
             no_key_paths(app, f"/settings in {code}")
             shoot_from_top(app, f"settings-{code}.png")
+        app.s.click(app.s.find("button[aria-label=Language]"))
+        shoot_from_top(app, "language-menu-de.png")
     finally:
         app.close()
 
