@@ -200,7 +200,13 @@ TEST(OAuth, StartOnTheFixedPortStopsTheWaitingListener) {
   addr.sin_family = AF_INET;
   addr.sin_port = htons(17170);
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(blocker, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+  // The served listener closes its socket on its own thread: wait until the port is free.
+  int bound = -1;
+  for (int i = 0; i < 200 && bound != 0; ++i) {
+    bound = ::bind(blocker, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
+    if (bound != 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(bound, 0);
   ASSERT_EQ(::listen(blocker, 1), 0);
   auto busy = start_oauth_server(app, flags, shell::system_clock());
   ::close(blocker);
