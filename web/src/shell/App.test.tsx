@@ -35,15 +35,13 @@ function renderApp(initialize: unknown = { status: "no_steam_ids" }) {
 
 test("the tray labels are sent at mount and again on every language change; a failure is ignored", async () => {
   native.fail("set_tray_label", "tray gone");
-  // The other languages' tables may still be English copies: give German its own labels.
-  i18n.addResourceBundle("de", "ui", { tray: { minimize_to_taskbar: "Minimieren", quit: "Beenden" } }, true, true);
   renderApp();
   await waitFor(() => expect(native.argsOf("set_tray_label")).toEqual([{ minimizeLabel: "Minimize", quitLabel: "Quit" }]));
-  await act(() => i18n.changeLanguage("de"));
+  await act(() => i18n.changeLanguage("ko"));
   await waitFor(() =>
     expect(native.argsOf("set_tray_label")).toEqual([
       { minimizeLabel: "Minimize", quitLabel: "Quit" },
-      { minimizeLabel: "Minimieren", quitLabel: "Beenden" },
+      { minimizeLabel: "최소화", quitLabel: "종료" },
     ]),
   );
   expect(native.listenerCount("runs-updated")).toBe(1);
