@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "json/writer.hpp"
 #include "manifest/permissions.hpp"
 #include "shell/gtk/app.hpp"
 #include "shell/gtk/bridge_script.hpp"
@@ -157,24 +158,8 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
 }  // namespace
 
 std::string json_quote(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          g_snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
+  std::string out;
+  json::write_string(out, text);
   // U+2028/2029 are valid JSON but end a line in older script parsers.
   for (std::string::size_type at = 0; (at = out.find("\xE2\x80", at)) != std::string::npos;) {
     if (at + 2 < out.size() && (out[at + 2] == '\xA8' || out[at + 2] == '\xA9')) {
@@ -183,7 +168,7 @@ std::string json_quote(std::string_view text) {
       at += 2;
     }
   }
-  return out + "\"";
+  return out;
 }
 
 std::string js_string(JSCValue* object, const char* key, const std::string& fallback) {
