@@ -165,14 +165,21 @@ def update_banner_installs_on_an_installed_copy_and_sends_a_portable_copy_to_the
                          "window.__held = [];"
                          "port.postMessage = m => m.cmd === 'plugin:process|restart'"
                          "  ? new Promise(done => window.__held.push(() => done(post(m)))) : post(m);")
+            # Loopback may deliver the package too fast for a percentage to be painted, so the
+            # progress events themselves are recorded too.
+            app.s.script("window.__progress = [];"
+                         "window.__VARN__.listen('varn://update-progress', e => window.__progress.push(e.payload));")
             app.s.click(banner_button(app, "Update now"))
             wait_for(lambda: app.s.script("return window.__held.length") == 1, "the held restart", timeout=20)
             # Unrelated changes elsewhere in the page may record the offer's text first.
             seen = [t for t in app.s.script("return window.__seen") if not t.startswith("v0.64.0 available")]
             eq((seen[0], seen[-1]), ("Downloading...", "Installing..."), "banner states")
             percents = [int(t.split("...")[1][:-1]) for t in seen[1:-1] if t.endswith("%")]
-            check(percents and percents == sorted(percents) and all(0 <= p <= 100 for p in percents),
+            check(percents == sorted(percents) and all(0 <= p <= 100 for p in percents),
                   f"download percentages shown in order: {seen}")
+            kinds = [e["event"] for e in app.s.script("return window.__progress")]
+            check(kinds[:1] == ["Started"] and "Progress" in kinds and kinds[-1] == "Finished",
+                  f"download progress events: {kinds}")
             eq(open(installed, "rb").read(), package, "installed file")
             app.s.script("window.__held.forEach(release => release())")
             wait_for(lambda: os.path.exists(marker), "the new version started")
