@@ -80,8 +80,9 @@ def choosing_quit_on_the_settings_page_writes_the_close_preference():
         app.s.click(find(app, 'input[name=close_behavior][value=quit]'))
         wait_for(lambda: os.path.exists(prefs) and open(prefs).read() == '{\n  "close_behavior": "quit"\n}',
                  "update_prefs.json with the quit choice")
-        check(app.s.script("return document.querySelector('input[name=close_behavior][value=quit]').checked"),
-              "quit stays chosen")
+        # The page marks the choice once the write has answered, which can trail the file.
+        wait_for(lambda: app.s.script(
+            "return document.querySelector('input[name=close_behavior][value=quit]').checked"), "quit stays chosen")
     finally:
         app.close()
 
@@ -267,7 +268,4 @@ def screenshots_of_settings_privacy_sidebar_and_languages():
 
 
 if __name__ == "__main__":
-    only = sys.argv[1:]
-    if only:
-        tw.TESTS[:] = [t for t in tw.TESTS if t.__name__ in only]
-    sys.exit(0 if tw.run() else 1)
+    tw.main()

@@ -139,7 +139,4 @@ def two_steam_ids_ask_for_one_and_the_choice_reaches_the_frame():
 
 
 if __name__ == "__main__":
-    only = sys.argv[1:]
-    if only:
-        tw.TESTS[:] = [t for t in tw.TESTS if t.__name__ in only]
-    sys.exit(0 if tw.run() else 1)
+    tw.main()

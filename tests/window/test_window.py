@@ -647,8 +647,13 @@ def run():
     return failed == 0
 
 
-if __name__ == "__main__":
+def main():
+    """Runs every registered test, or only those named on the command line."""
     only = sys.argv[1:]
     if only:
         TESTS[:] = [t for t in TESTS if t.__name__ in only]
     sys.exit(0 if run() else 1)
+
+
+if __name__ == "__main__":
+    main()
