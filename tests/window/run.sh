@@ -17,6 +17,9 @@ trap 'rm -rf "$work"' EXIT
 export VARN_SNI_WATCHER=$work/sni_watcher
 cc -o "$VARN_SNI_WATCHER" "$here/sni_watcher.c" $(pkg-config --cflags --libs gio-2.0) || {
   echo "real-window tests: the StatusNotifier stand-in does not build"; echo "0 passed, 1 failed"; exit 1; }
+export VARN_XEMBED_TRAY=$work/xembed_tray
+cc -o "$VARN_XEMBED_TRAY" "$here/xembed_tray.c" $(pkg-config --cflags --libs x11) || {
+  echo "real-window tests: the XEmbed tray stand-in does not build"; echo "0 passed, 1 failed"; exit 1; }
 xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- bash -c '
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!

@@ -89,6 +89,47 @@ class App:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
+class Attached:
+    """A WebDriver session on a copy that was not started by the driver (a restarted one).
+
+    The copy inherits the automation address its predecessor was given, so a driver can attach
+    to it there once it serves."""
+
+    def __init__(self, exe, timeout=20):
+        self.pid = None
+
+        def started():
+            pids = subprocess.run(["pgrep", "-f", "-x", re.escape(exe)], capture_output=True, text=True).stdout
+            self.pid = int(pids.split()[0]) if pids.split() else None
+            return self.pid
+        wait_for(started, f"{exe} running", timeout)
+        env = open(f"/proc/{self.pid}/environ", "rb").read().split(b"\0")
+        target = next(v.split(b"=", 1)[1].decode() for v in env if v.startswith(b"WEBKIT_INSPECTOR_SERVER="))
+        self.dir = tempfile.mkdtemp(prefix="varn-attach-")
+        self.driver = wd.Driver(log=os.path.join(self.dir, "log"), target=target)
+        deadline = time.time() + timeout
+        while True:
+            try:
+                self.s = self.driver.session()
+                break
+            except wd.WebDriverError:
+                if time.time() > deadline:
+                    raise
+                time.sleep(0.2)
+        wait_for(lambda: self.s.script("return !!window.__VARN__ && document.readyState === 'complete'"),
+                 "restarted page ready")
+
+    def close(self):
+        try:
+            self.s.invoke("force_quit")
+        except wd.WebDriverError:
+            pass
+        wait_for(lambda: not os.path.exists(f"/proc/{self.pid}"), "the restarted copy ended")
+        self.s.delete()
+        self.driver.quit()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
 def quit_and_expect_zero(app, command="force_quit"):
     """The process may end before the driver relays the answer; the exit code is what counts."""
     try:
@@ -362,8 +403,8 @@ def hiding_without_a_tray_iconifies_so_the_window_stays_reachable():
         app.close()
 
 
-def visible_windows():
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Varn$"],
+def visible_windows(name="^Varn$"):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
                           capture_output=True, text=True).stdout.split()
 
 
@@ -419,6 +460,40 @@ def tray_menu_over_appindicator_hides_shows_relabels_and_quits():
             app.close()
     finally:
         watcher.kill()
+
+
+@test
+def tray_icon_in_an_xembed_tray_hides_shows_and_quits():
+    # Bottom-right corner of the 1920x1200 screen, clear of the window.
+    tray = subprocess.Popen([os.environ["VARN_XEMBED_TRAY"], "1890", "1170"], stdout=subprocess.PIPE, text=True)
+    try:
+        check(tray.stdout.readline().strip() == "READY", "tray ready")
+        app = App(fresh_appdata())
+        try:
+            docked = tray.stdout.readline().split()
+            check(docked[:1] == ["DOCKED"], "icon docked")
+            # The docked icon carries the application's name too.
+            windows = lambda: [w for w in visible_windows() if w != docked[1]]  # noqa: E731
+            win = windows()[0]
+            eq(app.s.invoke("plugin:window|hide"), ["ok", None], "hide")
+            wait_for(lambda: windows() == [], "window hidden in the tray")
+            check("Iconic" not in subprocess.run(["xprop", "-id", win, "WM_STATE"], capture_output=True,
+                                                 text=True).stdout, "hidden, not iconified")
+            subprocess.run(["xdotool", "mousemove", "1900", "1180", "click", "1"], check=True)
+            wait_for(lambda: windows() == [win], "window shown by a left click on the icon")
+            subprocess.run(["xdotool", "mousemove", "1900", "1180", "click", "3"], check=True)
+            wait_for(lambda: any("_NET_WM_WINDOW_TYPE_POPUP_MENU" in subprocess.run(
+                ["xprop", "-id", w, "_NET_WM_WINDOW_TYPE"], capture_output=True, text=True).stdout
+                for w in visible_windows(name="")), "menu opened by a right click on the icon")
+            os.makedirs(SHOTS, exist_ok=True)
+            subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "tray-menu.png")], check=True)
+            # Up from no selection lands on the last item, Quit.
+            subprocess.run(["xdotool", "key", "Up", "Return"], check=True)
+            eq(app.exit_code(10), 0, "exit code after Quit from the menu")
+        finally:
+            app.close()
+    finally:
+        tray.kill()
 
 
 @test
@@ -545,9 +620,10 @@ def updater_installs_a_signed_newer_package_and_restarts_into_it():
     installed = os.path.join(install_dir, "varn")
     shutil.copy2(VARN, installed)
     open(os.path.join(install_dir, "uninstall"), "w").close()
-    marker = os.path.join(work, "restarted")
-    package = f"#!/bin/sh\necho 0.64.0 > '{marker}'\n".encode()
     original = open(installed, "rb").read()
+    # The next release: this very build with its version string raised (same length).
+    check(original.count(b"0.63.0") >= 1, "version string in the executable")
+    package = original.replace(b"0.63.0", b"0.64.0")
     try:
         # Refusals first: none of them may touch the installed file.
         endpoint = feed.offer("0.64.0", package + b"tampered", signed_bytes=package)
@@ -597,10 +673,13 @@ def updater_installs_a_signed_newer_package_and_restarts_into_it():
             eq(open(installed, "rb").read(), package, "installed file")
             eq(os.stat(installed).st_mode & 0o777, 0o755, "installed file mode")
             quit_and_expect_zero(app, "plugin:process|restart")
-            wait_for(lambda: os.path.exists(marker), "the new version started")
-            eq(open(marker).read().strip(), "0.64.0", "restarted version")
         finally:
             app.close()
+        restarted = Attached(installed)
+        try:
+            eq(restarted.s.invoke("plugin:app|version"), ["ok", "0.64.0"], "version of the restarted copy")
+        finally:
+            restarted.close()
     finally:
         feed.close()
         shutil.rmtree(work, ignore_errors=True)

@@ -19,13 +19,14 @@ class WebDriverError(Exception):
 
 
 class Driver:
-    """Starts WebKitWebDriver; each session launches the application through it."""
+    """Starts WebKitWebDriver; each session launches the application through it, or, with a
+    target ("host:port"), attaches to an application already serving automation there."""
 
-    def __init__(self, env=None, log=None):
+    def __init__(self, env=None, log=None, target=None):
         self.port = free_port()
         out = open(log, "ab") if log else subprocess.DEVNULL
-        self.proc = subprocess.Popen(
-            ["WebKitWebDriver", f"--port={self.port}"], env=env, stdout=out, stderr=out)
+        argv = ["WebKitWebDriver", f"--port={self.port}"] + ([f"--target={target}"] if target else [])
+        self.proc = subprocess.Popen(argv, env=env, stdout=out, stderr=out)
         deadline = time.time() + 10
         while time.time() < deadline:
             try:
@@ -45,10 +46,9 @@ class Driver:
         except urllib.error.HTTPError as e:
             raise WebDriverError(e.read().decode(errors="replace")) from None
 
-    def session(self, binary, args=()):
-        caps = {"capabilities": {"alwaysMatch": {
-            "webkitgtk:browserOptions": {"binary": binary, "args": list(args)}}}}
-        value = self.request("POST", "/session", caps, timeout=60)
+    def session(self, binary=None, args=()):
+        always = {"webkitgtk:browserOptions": {"binary": binary, "args": list(args)}} if binary else {}
+        value = self.request("POST", "/session", {"capabilities": {"alwaysMatch": always}}, timeout=60)
         return Session(self, value["sessionId"])
 
     def quit(self):
