@@ -119,12 +119,19 @@ class Attached:
         wait_for(lambda: self.s.script("return !!window.__VARN__ && document.readyState === 'complete'"),
                  "restarted page ready")
 
+    def ended(self):
+        # Orphaned by its predecessor, it may stay a zombie until some ancestor reaps it.
+        try:
+            return open(f"/proc/{self.pid}/stat").read().rsplit(")", 1)[1].split()[0] == "Z"
+        except FileNotFoundError:
+            return True
+
     def close(self):
         try:
             self.s.invoke("force_quit")
         except wd.WebDriverError:
             pass
-        wait_for(lambda: not os.path.exists(f"/proc/{self.pid}"), "the restarted copy ended")
+        wait_for(self.ended, "the restarted copy ended")
         self.s.delete()
         self.driver.quit()
         shutil.rmtree(self.dir, ignore_errors=True)
