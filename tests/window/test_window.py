@@ -55,8 +55,7 @@ class App:
         self.log = os.path.join(self.dir, "log")
         self.driver = wd.Driver(env=full, log=self.log)
         self.s = self.driver.session(os.path.join(HERE, "launch.sh"))
-        wait_for(lambda: self.s.script("return !!window.__VARN__ && document.readyState === 'complete'"),
-                 "page ready")
+        wait_for_page(self.s)
 
     def exit_code(self, timeout=10):
         deadline = time.time() + timeout
@@ -107,17 +106,12 @@ class Attached:
         target = next(v.split(b"=", 1)[1].decode() for v in env if v.startswith(b"WEBKIT_INSPECTOR_SERVER="))
         self.dir = tempfile.mkdtemp(prefix="varn-attach-")
         self.driver = wd.Driver(log=os.path.join(self.dir, "log"), target=target)
-        deadline = time.time() + timeout
-        while True:
-            try:
-                self.s = self.driver.session()
-                break
-            except wd.WebDriverError:
-                if time.time() > deadline:
-                    raise
-                time.sleep(0.2)
-        wait_for(lambda: self.s.script("return !!window.__VARN__ && document.readyState === 'complete'"),
-                 "restarted page ready")
+
+        def connected():
+            self.s = self.driver.session()
+            return True
+        wait_for(connected, "a session on the restarted copy", timeout)
+        wait_for_page(self.s)
 
     def ended(self):
         # Orphaned by its predecessor, it may stay a zombie until some ancestor reaps it.
@@ -156,6 +150,14 @@ def wait_for(fn, what, timeout=10):
             pass
         time.sleep(0.1)
     raise AssertionError(f"timed out waiting for {what}")
+
+
+def wait_for_page(session):
+    wait_for(lambda: session.script("return !!window.__VARN__ && document.readyState === 'complete'"), "page ready")
+
+
+def iconified(win):
+    return "Iconic" in subprocess.run(["xprop", "-id", win, "WM_STATE"], capture_output=True, text=True).stdout
 
 
 def main_window():
@@ -403,8 +405,7 @@ def hiding_without_a_tray_iconifies_so_the_window_stays_reachable():
     try:
         win = main_window()
         eq(app.s.invoke("plugin:window|hide"), ["ok", None], "hide")
-        wait_for(lambda: "Iconic" in subprocess.run(["xprop", "-id", win, "WM_STATE"], capture_output=True,
-                                                     text=True).stdout, "iconified window")
+        wait_for(lambda: iconified(win), "iconified window")
         eq(app.s.invoke("plugin:window|minimize"), ["ok", None], "minimize while iconified")
     finally:
         app.close()
@@ -484,8 +485,7 @@ def tray_icon_in_an_xembed_tray_hides_shows_and_quits():
             win = windows()[0]
             eq(app.s.invoke("plugin:window|hide"), ["ok", None], "hide")
             wait_for(lambda: windows() == [], "window hidden in the tray")
-            check("Iconic" not in subprocess.run(["xprop", "-id", win, "WM_STATE"], capture_output=True,
-                                                 text=True).stdout, "hidden, not iconified")
+            check(not iconified(win), "hidden, not iconified")
             subprocess.run(["xdotool", "mousemove", "1900", "1180", "click", "1"], check=True)
             wait_for(lambda: windows() == [win], "window shown by a left click on the icon")
             subprocess.run(["xdotool", "mousemove", "1900", "1180", "click", "3"], check=True)
