@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs the database tests: a private PostgreSQL 15 (own data folder, Unix socket only), the
+# platform shim, every migration, then the pgTAP files through pg_prove. Prints "N passed, N failed".
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cloud=$(dirname "$here")
+pgbin=${PGBIN:-/usr/lib/postgresql/15/bin}
+
+if [ ! -x "$pgbin/initdb" ] || ! command -v pg_prove >/dev/null 2>&1 ||
+   [ ! -f /usr/share/postgresql/15/extension/pgtap.control ]; then
+  echo "cloud tests: PostgreSQL 15 and pgTAP are missing (tools/setup.sh installs them)" >&2
+  echo "0 passed, 1 failed"; exit 1
+fi
+
+work=$(mktemp -d /tmp/varn-pg.XXXXXX)
+chmod 755 "$work"
+as_db=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown postgres: "$work"
+  as_db=(runuser -u postgres --)
+fi
+started=0
+cleanup() {
+  if [ "$started" -eq 1 ]; then "${as_db[@]}" "$pgbin/pg_ctl" -D "$work/data" -m immediate stop >/dev/null 2>&1; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+"${as_db[@]}" "$pgbin/initdb" -D "$work/data" -U postgres -A trust --no-sync >"$work/initdb.log" 2>&1 ||
+  { cat "$work/initdb.log" >&2; echo "0 passed, 1 failed"; exit 1; }
+"${as_db[@]}" "$pgbin/pg_ctl" -D "$work/data" -l "$work/server.log" -w \
+  -o "-c listen_addresses='' -k $work -c fsync=off -c timezone=UTC" start >/dev/null ||
+  { cat "$work/server.log" >&2; echo "0 passed, 1 failed"; exit 1; }
+started=1
+
+export PGHOST=$work PGUSER=postgres PGDATABASE=postgres
+psql_q() { "${as_db[@]}" env PGHOST="$PGHOST" psql -X -q -v ON_ERROR_STOP=1 -U postgres -d postgres "$@"; }
+
+setup_ok=1
+psql_q -c 'create extension pgtap' >/dev/null || setup_ok=0
+for f in "$here/shim.sql" "$cloud"/migrations/*.sql "$here/helpers.sql"; do
+  [ -f "$f" ] || continue
+  psql_q <"$f" >/dev/null || { echo "cloud tests: $f failed to apply" >&2; setup_ok=0; break; }
+done
+if [ "$setup_ok" -ne 1 ]; then echo "0 passed, 1 failed"; exit 1; fi
+
+log="$work/prove.log"
+cp -r "$here/pgtap" "$work/pgtap"
+"${as_db[@]}" env PGHOST="$PGHOST" pg_prove -U postgres -d postgres --verbose "$work"/pgtap/*.sql 2>&1 | tee "$log"
+passed=$(grep -cE '^ok [0-9]+' "$log")
+failed=$(grep -cE '^not ok [0-9]+' "$log")
+# A file that dies before its plan is done counts as one failure.
+if grep -qE 'Parse errors|Dubious|Bad plan|Wstat' "$log" && [ "$failed" -eq 0 ]; then failed=1; fi
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
