@@ -44,6 +44,50 @@ for f in "$here/shim.sql" "$cloud"/migrations/*.sql "$here/helpers.sql"; do
 done
 if [ "$setup_ok" -ne 1 ]; then echo "0 passed, 1 failed"; exit 1; fi
 
+probe=${VARN_PROBE:-$(dirname "$cloud")/build/bin/varn-probe}
+if [ -x "$probe" ]; then
+  history="$work/appdata/SlayTheSpire2/steam/76561198000000001/profile1/saves/history"
+  mkdir -p "$history"
+  python3 - "$here/fixtures" "$history" <<'PY'
+import json, pathlib, shutil, sys
+src, dst = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+for e in json.loads((src / "rows.json").read_text()):
+    if e["player"] == "anon" and e["row"]["player_count"] == 1:
+        shutil.copy(src / e["file"], dst)
+PY
+  printf 'initialize {}\nget_stats_summary {"filter": null}\n' |
+    APPDATA="$work/appdata" HOME="$work" "$probe" session 2>/dev/null |
+    sed -n 's/^ok //p' | tail -n 1 >"$work/native.json"
+  [ -s "$work/native.json" ] || rm -f "$work/native.json"
+else
+  echo "cloud tests: $probe not built; the native comparison is skipped" >&2
+fi
+
+# Fixture runs: the rows the interface would upload and each run file's raw document.
+fixtures="$here/fixtures"
+{
+  echo "create table tests.fixture_runs (player text, file text primary key, run_row jsonb, raw jsonb);"
+  echo "grant select on tests.fixture_runs to anon, authenticated, service_role;"
+  echo "\\set rows \`cat '$fixtures/rows.json'\`"
+  echo "insert into tests.fixture_runs (player, file, run_row) select e->>'player', e->>'file', e->'row' from jsonb_array_elements(:'rows'::jsonb) e;"
+  for f in "$fixtures"/*/*.run; do
+    rel=${f#"$fixtures"/}
+    echo "\\set raw \`cat '$f'\`"
+    echo "update tests.fixture_runs set raw = :'raw'::jsonb where file = '$rel';"
+  done
+  # The native engine's statistics over the solo runs of the player who stays in the community
+  # figures, through the application's own command dispatcher.
+  echo "create table tests.native_summary (summary jsonb);"
+  echo "grant select on tests.native_summary to anon, authenticated, service_role;"
+  if [ -f "$work/native.json" ]; then
+    echo "\\set native \`cat '$work/native.json'\`"
+    echo "insert into tests.native_summary values (:'native'::jsonb);"
+  fi
+} >"$work/fixtures.sql"
+
+psql_q <"$work/fixtures.sql" >/dev/null || { echo "cloud tests: fixtures failed to load" >&2; echo "0 passed, 1 failed"; exit 1; }
+
+if [ -n "${CLOUD_SQL:-}" ]; then psql_q <"$CLOUD_SQL"; exit; fi
 log="$work/prove.log"
 cp -r "$here/pgtap" "$work/pgtap"
 "${as_db[@]}" env PGHOST="$PGHOST" pg_prove -U postgres -d postgres --verbose "$work"/pgtap/*.sql 2>&1 | tee "$log"
