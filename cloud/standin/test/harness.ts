@@ -34,7 +34,8 @@ export class MemoryStorage {
   }
 }
 
-export async function startStandin(env: Record<string, string> = {}): Promise<Harness> {
+/** Starts a stand-in; `fresh` empties the shared database first (a second stand-in in the same file keeps it). */
+export async function startStandin(env: Record<string, string> = {}, fresh = true): Promise<Harness> {
   const secrets = randomSecrets();
   const settings = settingsFromEnv({
     STANDIN_PORT: '0',
@@ -47,7 +48,7 @@ export async function startStandin(env: Record<string, string> = {}): Promise<Ha
   });
   const standin = new Standin(settings);
   const url = await standin.start();
-  await standin.reset();
+  if (fresh) await standin.reset();
   const key = settings.publishableKey;
   const hook = (path: string, init: RequestInit = {}) =>
     fetch(`${url}/__standin${path}`, { ...init, headers: { 'x-standin-hook-key': settings.hookKey, ...init.headers } });
