@@ -533,7 +533,7 @@ export class AuthServer {
       throw new AuthError(400, 'validation_failed', 'PKCE flow requires code_challenge and code_challenge_method');
     }
     const redirect = this.allowedRedirect(q.get('redirect_to'));
-    const hint = q.get('login_hint');
+    const hint = q.get('login_hint') || this.settings.oauthEmail;
     if (hint) return this.finishProvider(provider, hint, challenge, method, redirect);
     // Without a hint the stand-in shows the provider's sign-in page: one e-mail field.
     const esc = (s: string) => s.replace(/[&<>"']/g, (ch) => `&#${ch.charCodeAt(0)};`);

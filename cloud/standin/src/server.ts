@@ -132,7 +132,10 @@ export class Standin {
     const path = req?.url.pathname ?? '';
     if (!path.startsWith('/__standin/')) {
       // Method, path, query and status only: never headers or bodies (keys, tokens, passwords).
-      this.requests.push({ at: new Date().toISOString(), method: req?.method ?? '', path, query: req?.url.search ?? '', status: res.status });
+      const query = new URLSearchParams(req?.url.search ?? '');
+      query.delete('apikey');
+      const q = query.toString();
+      this.requests.push({ at: new Date().toISOString(), method: req?.method ?? '', path, query: q ? `?${decodeURIComponent(q)}` : '', status: res.status });
       if (this.requests.length > 2000) this.requests.shift();
     }
     out.writeHead(res.status, { ...CORS, ...res.headers });

@@ -27,6 +27,8 @@ export interface Settings {
   minPasswordLength: number;
   siteUrl: string;
   redirectAllowList: string[];
+  /** When set, the provider stand-in signs this address in without showing its page. */
+  oauthEmail: string;
 }
 
 function num(env: NodeJS.ProcessEnv, name: string, fallback: number): number {
@@ -72,6 +74,7 @@ export function settingsFromEnv(env: NodeJS.ProcessEnv = process.env): Settings 
     emailIntervalSeconds: num(env, 'STANDIN_EMAIL_INTERVAL', 60),
     minPasswordLength: num(env, 'STANDIN_MIN_PASSWORD', 6),
     siteUrl: env.STANDIN_SITE_URL ?? 'http://127.0.0.1:17170',
+    oauthEmail: env.STANDIN_OAUTH_EMAIL ?? '',
     redirectAllowList: (env.STANDIN_REDIRECT_ALLOW ?? 'http://127.0.0.1:17170').split(',').filter(Boolean),
   };
 }
