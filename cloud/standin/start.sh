@@ -13,7 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 dir=${VARN_CLOUD_DIR:-$here/.local}
 export STANDIN_PORT=${STANDIN_PORT:-54321}
 
-if [ ! -d "$here/node_modules" ]; then (cd "$here" && npm ci --no-audit --no-fund --loglevel=error); fi
+cloud=$(dirname "$here")
+if [ ! -d "$cloud/node_modules/pg" ]; then (cd "$cloud" && npm ci --no-audit --no-fund --loglevel=error); fi
 "$here/pgserver.sh" start "$dir"
 node_pid=
 cleanup() {
