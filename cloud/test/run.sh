@@ -90,6 +90,7 @@ psql_q <"$work/fixtures.sql" >/dev/null || { echo "cloud tests: fixtures failed 
 if [ -n "${CLOUD_SQL:-}" ]; then psql_q <"$CLOUD_SQL"; exit; fi
 log="$work/prove.log"
 cp -r "$here/pgtap" "$work/pgtap"
+[ -f "$work/native.json" ] || rm -f "$work/pgtap/40_native.sql"
 "${as_db[@]}" env PGHOST="$PGHOST" pg_prove -U postgres -d postgres --verbose "$work"/pgtap/*.sql 2>&1 | tee "$log"
 passed=$(grep -cE '^ok [0-9]+' "$log")
 failed=$(grep -cE '^not ok [0-9]+' "$log")

@@ -2,7 +2,7 @@
 -- anonymously; "Switcher" shares publicly, then switches to private. After a refresh the views
 -- and procedures hold Shadow's runs only.
 begin;
-select plan(26);
+select plan(27);
 select tests.community_setup(false);
 
 select results_eq($$ select total_runs, total_contributors from community_stats_metadata where id = 1 $$,
@@ -139,6 +139,22 @@ select results_eq($$ select relic_id from get_relic_stats() $$,
   $$ select relic_id from get_relic_stats() order by "character", relic_id $$, 'results come in a stable order');
 select throws_ok($$ select * from get_relic_stats(p_player_count_mode => 'duo') $$,
   '22023', 'p_player_count_mode must be "solo" or "multi"', 'an unknown player-count mode is a clear error');
+
+-- A row whose raw document never arrived counts in the row-based figures only.
+select tests.reset();
+select id as shadow from auth.users where email = 'shadow@example.com' \gset
+select tests.act_as(:'shadow');
+insert into runs (user_id, seed, "character", result, start_time, visibility, player_count, game_mode, run_time)
+values (:'shadow', 'NORAW', 'CHARACTER.WARDEN', 'win', 1767400000, 'anonymous', 1, 'standard', 600);
+select tests.reset();
+select tests.act_as_service();
+select refresh_community_stats();
+select tests.reset();
+select tests.act_as_anon();
+select results_eq($$ select (select total_runs from community_stats_metadata),
+                            (select sum(run_count)::int from community_deck_sizes),
+                            (select sum(runs_with)::int from get_relic_stats('CHARACTER.WARDEN')) $$,
+  $$ values (9, 8, 10) $$, 'a row without its raw document stays out of the fact-based figures');
 
 -- Refresh is the operator's ------------------------------------------------------------------------
 select throws_ok($$ select refresh_community_stats() $$, '42501', null, 'anon cannot refresh');

@@ -1,13 +1,11 @@
 -- For solo runs the community procedures and views agree with the native statistics engine
--- (get_stats_summary through varn-probe session) over the same run files.
+-- (get_stats_summary through varn-probe session) over the same run files. run.sh leaves this
+-- file out when varn-probe is not built.
 begin;
 select plan(11);
 select tests.community_setup();
 
 create temp table native as select summary as s from tests.native_summary;
-
-select case when (select count(*) from native) = 0
-  then skip('varn-probe not built: native comparison skipped', 11) end;
 
 create temp view solo_runs as
   select * from runs where visibility <> 'private' and player_count = 1;
