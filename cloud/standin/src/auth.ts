@@ -243,13 +243,15 @@ export class AuthServer {
       const msg = e instanceof JwtError && e.expired ? 'token is expired' : 'invalid JWT: unable to parse or verify signature';
       throw new AuthError(403, 'bad_jwt', msg);
     }
-    const sessionId = typeof claims.session_id === 'string' ? claims.session_id : '';
-    const s = await c.query('select 1 from standin.sessions where id = $1::uuid and user_id = $2::uuid', [
-      sessionId || '00000000-0000-0000-0000-000000000000',
-      typeof claims.sub === 'string' ? claims.sub : '00000000-0000-0000-0000-000000000000',
-    ]).catch(() => ({ rowCount: 0 }));
+    // Checked before use: a malformed id would abort the transaction instead of failing cleanly.
+    const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$/i;
+    const sessionId = typeof claims.session_id === 'string' && UUID.test(claims.session_id) ? claims.session_id : '';
+    const sub = typeof claims.sub === 'string' && UUID.test(claims.sub) ? claims.sub : '';
+    const s = sessionId && sub
+      ? await c.query('select 1 from standin.sessions where id = $1 and user_id = $2', [sessionId, sub])
+      : { rowCount: 0 };
     if (!s.rowCount) throw new AuthError(403, 'session_not_found', 'Session from session_id claim in JWT does not exist');
-    const user = await this.userById(c, claims.sub as string);
+    const user = await this.userById(c, sub);
     if (!user) throw new AuthError(403, 'user_not_found', 'User from sub claim in JWT does not exist');
     return { user, sessionId, claims };
   }

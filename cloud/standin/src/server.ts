@@ -159,6 +159,13 @@ export class Standin {
     }
     if (service === 'auth') return this.auth.handle(req, rest);
     if (service === 'rest') {
+      // Only the public schema is exposed, as deployed.
+      for (const h of ['accept-profile', 'content-profile']) {
+        const profile = header(req, h);
+        if (profile !== undefined && profile !== 'public') {
+          return json(406, { code: 'PGRST106', details: null, hint: 'Only the following schemas are exposed: public', message: 'Invalid schema: ' + profile.slice(0, 60) });
+        }
+      }
       const caller = this.caller(req);
       if ('status' in caller) return caller;
       return this.rest.handle(req, rest, caller);
