@@ -4,12 +4,15 @@
 -- and was derived. avg_run_time_ms holds seconds, the unit of run_time.
 
 -- Shared base: the rows that count, with their UTC day when the run id is a calendar time.
+-- A row also stops counting when its owner's profile is private, should the interface's
+-- visibility update after a switch to private have failed.
 create view private.community_runs as
 select r.*,
        case when r.start_time < 253402300800  -- year 10000
             then (to_timestamp(r.start_time) at time zone 'UTC')::date end as day
 from public.runs r
-where r.visibility in ('public', 'anonymous');
+join public.profiles p on p.id = r.user_id
+where r.visibility in ('public', 'anonymous') and p.upload_mode <> 'private';
 
 create materialized view public.community_overview as
 select game_mode, player_count,

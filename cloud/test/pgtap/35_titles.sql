@@ -50,13 +50,15 @@ select is(get_title_global_stats() - 'unlocked',
   'community unlock counts per title with total_players');
 select tests.reset();
 
+-- A switch to private whose visibility update failed: the profile's mode still keeps the rows out.
 select tests.act_as(:'pub');
-update runs set visibility = 'private';
+update profiles set upload_mode = 'private' where id = :'pub';
 select tests.reset();
 select tests.act_as_service();
 select refresh_community_stats();
 select tests.reset();
-select is(get_title_global_stats(), '{"total_players": 0}'::jsonb, 'private rows earn no community title');
+select is(get_title_global_stats(), '{"total_players": 0}'::jsonb,
+  'a private profile''s rows earn no community title, whatever their visibility');
 
 select * from finish();
 rollback;
