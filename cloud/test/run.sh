@@ -6,10 +6,17 @@ here=$(cd "$(dirname "$0")" && pwd)
 cloud=$(dirname "$here")
 pgbin=${PGBIN:-/usr/lib/postgresql/15/bin}
 
-if [ ! -x "$pgbin/initdb" ] || ! command -v pg_prove >/dev/null 2>&1 ||
-   [ ! -f /usr/share/postgresql/15/extension/pgtap.control ]; then
-  echo "cloud tests: PostgreSQL 15 and pgTAP are missing (tools/setup.sh installs them)" >&2
-  echo "0 passed, 1 failed"; exit 1
+have_tools() {
+  [ -x "$pgbin/initdb" ] && command -v pg_prove >/dev/null 2>&1 &&
+    [ -f /usr/share/postgresql/15/extension/pgtap.control ]
+}
+if ! have_tools; then
+  # The set-up installs PostgreSQL 15, pgTAP and pg_prove from Debian when they are missing.
+  "$(dirname "$cloud")/tools/setup.sh" >&2
+  if ! have_tools; then
+    echo "cloud tests: PostgreSQL 15 and pgTAP are missing" >&2
+    echo "0 passed, 1 failed"; exit 1
+  fi
 fi
 
 work=$(mktemp -d /tmp/varn-pg.XXXXXX)
@@ -87,6 +94,7 @@ fixtures="$here/fixtures"
 
 psql_q <"$work/fixtures.sql" >/dev/null || { echo "cloud tests: fixtures failed to load" >&2; echo "0 passed, 1 failed"; exit 1; }
 
+# CLOUD_SQL=file: run that SQL on the prepared database instead of the tests (for looking around).
 if [ -n "${CLOUD_SQL:-}" ]; then psql_q <"$CLOUD_SQL"; exit; fi
 log="$work/prove.log"
 cp -r "$here/pgtap" "$work/pgtap"
