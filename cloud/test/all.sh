@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Every cloud test: the database tests (pgTAP), the function's Vitest units. Prints "N passed, N failed".
+# Every cloud test: the database tests (pgTAP), the function's type check and Vitest units. Prints "N passed, N failed".
 set -uo pipefail
 cloud=$(cd "$(dirname "$0")/.." && pwd)
 passed=0
@@ -16,6 +16,10 @@ else
 fi
 
 if [ -f "$cloud/package.json" ]; then
+  if ! (cd "$cloud" && npx tsc --noEmit -p tsconfig.json); then
+    echo "cloud tests: the function does not type-check" >&2
+    failed=$((failed + 1))
+  fi
   if (cd "$cloud" && NO_COLOR=1 npx vitest run 2>&1 | tee "$log"); then
     w=$(grep -E '^ *Tests +[0-9]+ passed' "$log" | tail -n 1 | sed -E 's/.*Tests +([0-9]+) passed.*/\1/')
     passed=$((passed + ${w:-0}))
