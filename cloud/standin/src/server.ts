@@ -17,7 +17,7 @@ const CORS: Record<string, string> = {
   'access-control-allow-origin': '*',
   'access-control-allow-methods': 'GET, POST, PUT, PATCH, DELETE, OPTIONS, HEAD',
   'access-control-allow-headers':
-    'authorization, apikey, content-type, prefer, accept, accept-profile, content-profile, range, x-client-info, x-supabase-api-version, x-region',
+    'authorization, apikey, content-type, prefer, accept, accept-profile, content-profile, range, x-client-info, x-supabase-api-version, x-region, x-retry-count',
   'access-control-expose-headers': 'content-range, content-location, x-supabase-api-version, retry-after',
   'access-control-max-age': '600',
 };
@@ -144,7 +144,11 @@ export class Standin {
 
   private async route(req: Req): Promise<Res> {
     const path = req.url.pathname;
-    if (req.method === 'OPTIONS') return { status: 204, headers: {}, body: '' };
+    if (req.method === 'OPTIONS') {
+      // Preflight: every header the page asks for, as the platform's gateway allows.
+      const asked = header(req, 'access-control-request-headers');
+      return { status: 204, headers: asked ? { 'access-control-allow-headers': asked.replace(/[^A-Za-z0-9, _-]/g, '').slice(0, 1000) } : {}, body: '' };
+    }
     if (path.startsWith('/__standin/')) return this.hook(req, path.slice('/__standin'.length));
     const m = /^\/(auth|rest|functions)\/v1(\/.*)?$/.exec(path);
     if (!m) return json(404, { message: 'no Route matched with those values' });
@@ -239,7 +243,14 @@ export class Standin {
   /** Removes every account (and with them profiles, runs, facts), reports and recorded state. */
   async reset(): Promise<void> {
     await this.db.adminTx(async (c) => {
-      await c.query('truncate auth.users, public.bug_reports, public.bug_report_slots cascade');
+      // Everything that hangs off an account goes with auth.users; the rate-limit slots have no owner.
+      await c.query('truncate auth.users cascade');
+      if ((await c.query("select to_regclass('public.bug_report_slots') as t")).rows[0].t) {
+        await c.query('truncate public.bug_report_slots');
+      }
+      if ((await c.query("select to_regclass('public.bug_reports') as t")).rows[0].t) {
+        await c.query('truncate public.bug_reports');
+      }
     });
     this.mailbox.clear();
     this.requests.length = 0;

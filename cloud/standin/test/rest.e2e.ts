@@ -99,6 +99,8 @@ describe('rows under row security', () => {
 
 describe('query grammar', () => {
   beforeAll(async () => {
+    // Shared runs count in the community figures only for a sharing profile.
+    expect((await b.from('profiles').update({ upload_mode: 'public', onboarding_completed: true }).eq('id', bId)).error).toBeNull();
     for (let i = 0; i < 5; i++) {
       expect((await upsert(b, run(bId, `G${i}`, { start_time: 1767000000 + i, ascension: i }))).error).toBeNull();
     }
