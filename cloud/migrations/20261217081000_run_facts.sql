@@ -122,6 +122,13 @@ begin
   end if;
   player_id := coalesce((player ->> 'id')::numeric, 0);
 
+  if exists (select 1
+             from jsonb_array_elements(private.require_array(doc -> 'map_point_history', 'map_point_history')) a,
+                  jsonb_array_elements(private.require_array(a, 'act')) mp
+             where jsonb_typeof(mp) <> 'object') then
+    raise exception 'map point records must be JSON objects' using errcode = '22023';
+  end if;
+
   -- Every visited map point with the player's statistics entry, in file order.
   select coalesce(jsonb_agg(jsonb_build_object(
            'act', a.ord - 1, 'type', coalesce(mp.val ->> 'map_point_type', ''),
@@ -135,6 +142,13 @@ begin
     into points
   from jsonb_array_elements(private.require_array(doc -> 'map_point_history', 'map_point_history')) with ordinality a(val, ord),
        jsonb_array_elements(private.require_array(a.val, 'act')) with ordinality mp(val, ord);
+  -- The game writes records as objects; the array form the desktop reader also accepts is
+  -- refused here rather than read as empty.
+  if exists (select 1 from jsonb_array_elements(points) e
+             where jsonb_typeof(e -> 's') not in ('object', 'null')
+                or exists (select 1 from jsonb_array_elements(e -> 'rooms') r where jsonb_typeof(r) <> 'object')) then
+    raise exception 'map point records must be JSON objects' using errcode = '22023';
+  end if;
   -- Points without the player's statistics count for nothing.
   select coalesce(jsonb_agg(e order by o), '[]'::jsonb) into points
   from jsonb_array_elements(points) with ordinality x(e, o)

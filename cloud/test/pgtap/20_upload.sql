@@ -1,6 +1,6 @@
 -- process_run_upload: ownership, size cap, single processing, errors recorded, facts derived.
 begin;
-select plan(14);
+select plan(15);
 
 select tests.create_user('a@example.com') as a \gset
 select tests.create_user('b@example.com') as b \gset
@@ -8,7 +8,10 @@ select tests.create_user('b@example.com') as b \gset
 insert into runs (id, user_id, seed, "character", result, start_time, visibility) values
   ('00000000-0000-0000-0000-00000000000a', :'a', 'S1', 'CHARACTER.IRONCLAD', 'win', 100, 'public'),
   ('00000000-0000-0000-0000-00000000000b', :'a', 'S2', 'CHARACTER.IRONCLAD', 'loss', 200, 'public'),
-  ('00000000-0000-0000-0000-00000000000c', :'a', 'S3', 'CHARACTER.IRONCLAD', 'loss', 300, 'public');
+  ('00000000-0000-0000-0000-00000000000c', :'a', 'S3', 'CHARACTER.IRONCLAD', 'loss', 300, 'public'),
+  ('00000000-0000-0000-0000-00000000000d', :'a', 'S4', 'C', 'loss', 400, 'public'),
+  ('00000000-0000-0000-0000-00000000000e', :'a', 'S5', 'C', 'loss', 500, 'public'),
+  ('00000000-0000-0000-0000-00000000000f', :'a', 'S6', 'C', 'loss', 600, 'public');
 
 -- A two-player run: the facts belong to the first player of the row's character.
 \set doc '{"players": [{"id": 7, "character": "CHARACTER.SILENT", "deck": [{"id": "CARD.X"}], "relics": [{"id": "RELIC.Z"}]}, {"id": 9, "character": "CHARACTER.IRONCLAD", "deck": [{"id": "CARD.STRIKE"}, {"id": "CARD.STRIKE"}, {"id": "CARD.BASH", "current_upgrade_level": 1}], "relics": [{"id": "RELIC.BURNING_BLOOD"}, {"id": "RELIC.ANCHOR"}, {"id": "RELIC.ANCHOR"}]}], "map_point_history": [[{"map_point_type": "monster", "player_stats": [{"player_id": 7, "current_hp": 1, "damage_taken": 50, "card_choices": [{"card": {"id": "CARD.WRONG"}, "was_picked": true}]}, {"player_id": 9, "current_hp": 60, "damage_taken": 10, "gold_gained": 15, "card_choices": [{"card": {"id": "CARD.CLEAVE"}, "was_picked": true}, {"card": {"id": "CARD.ANGER", "current_upgrade_level": 0}}], "potion_choices": [{"choice": "POTION.FIRE", "was_picked": false}]}], "rooms": [{"model_id": "JAW_WORM", "monster_ids": ["MONSTER.JAW_WORM"]}]}, {"map_point_type": "shop", "player_stats": [{"player_id": 9, "current_hp": 70, "gold_spent": 50, "card_choices": [{"card": {"id": "CARD.SHOP_CARD"}, "was_picked": true}], "potion_used": ["POTION.FIRE"]}], "rooms": []}], [{"map_point_type": "rest_site", "player_stats": [{"player_id": 9, "current_hp": 40, "rest_site_choices": ["HEAL"]}], "rooms": [{"room_type": "rest_site"}]}, {"map_point_type": "boss", "player_stats": [{"player_id": 9, "current_hp": 20, "damage_taken": 30}], "rooms": [{"model_id": null, "monster_ids": ["MONSTER.HEXAGHOST", "MONSTER.ORB"]}]}]]}'
@@ -34,10 +37,20 @@ select is(process_run_upload('00000000-0000-0000-0000-00000000000b', '{"players"
   'a bad document answers its error instead of failing');
 select is(process_run_upload('00000000-0000-0000-0000-00000000000c', '{"players": [{"character": "CHARACTER.SILENT"}]}') ->> 'error',
   'no player with character CHARACTER.IRONCLAD in the run document', 'a document without the row''s character is an error');
+select results_eq($$ select process_run_upload(id, d) ->> 'error'
+                     from (values ('00000000-0000-0000-0000-00000000000d'::uuid,
+                                   '{"players": [{"character": "C"}], "map_point_history": [[["monster", []]]]}'::jsonb),
+                                  ('00000000-0000-0000-0000-00000000000e'::uuid,
+                                   '{"players": [{"character": "C"}], "map_point_history": [[{"player_stats": [[1, 50]]}]]}'::jsonb),
+                                  ('00000000-0000-0000-0000-00000000000f'::uuid,
+                                   '{"players": [{"character": "C", "deck": [["CARD.X"]]}]}'::jsonb)) v(id, d) $$,
+  $$ values ('map point records must be JSON objects'), ('map point records must be JSON objects'),
+            ('null value in column "card_id" of relation "run_deck_cards" violates not-null constraint') $$,
+  'records in array form are refused with their error, never read as empty');
 select throws_ok($$ select 1 from private.run_uploads $$, '42501', null, 'the raw documents are not readable by users');
 select tests.reset();
 
-select results_eq($$ select run_id::text, error is null, derived_at is not null from private.run_uploads order by run_id $$,
+select results_eq($$ select run_id::text, error is null, derived_at is not null from private.run_uploads order by run_id limit 3 $$,
   $$ values ('00000000-0000-0000-0000-00000000000a', true, true), ('00000000-0000-0000-0000-00000000000b', false, false),
             ('00000000-0000-0000-0000-00000000000c', false, false) $$,
   'every raw document is stored; the bad ones with their error');
