@@ -121,6 +121,12 @@ begin
     raise exception 'no player with character % in the run document', p_character using errcode = '22023';
   end if;
   player_id := coalesce((player ->> 'id')::numeric, 0);
+  if exists (select 1 from jsonb_array_elements(private.require_array(player -> 'deck', 'deck')) d
+             where jsonb_typeof(d -> 'id') is distinct from 'string')
+     or exists (select 1 from jsonb_array_elements(private.require_array(player -> 'relics', 'relics')) r
+                where jsonb_typeof(r -> 'id') is distinct from 'string') then
+    raise exception 'deck and relic records must be JSON objects with an id' using errcode = '22023';
+  end if;
 
   if exists (select 1
              from jsonb_array_elements(private.require_array(doc -> 'map_point_history', 'map_point_history')) a,

@@ -45,7 +45,7 @@ select results_eq($$ select process_run_upload(id, d) ->> 'error'
                                   ('00000000-0000-0000-0000-00000000000f'::uuid,
                                    '{"players": [{"character": "C", "deck": [["CARD.X"]]}]}'::jsonb)) v(id, d) $$,
   $$ values ('map point records must be JSON objects'), ('map point records must be JSON objects'),
-            ('null value in column "card_id" of relation "run_deck_cards" violates not-null constraint') $$,
+            ('deck and relic records must be JSON objects with an id') $$,
   'records in array form are refused with their error, never read as empty');
 select throws_ok($$ select 1 from private.run_uploads $$, '42501', null, 'the raw documents are not readable by users');
 select tests.reset();
