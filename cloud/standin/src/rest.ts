@@ -193,6 +193,11 @@ function selectList(select: string[] | null, alias: string): string {
   return select === null ? `${alias}.*` : select.map((c) => `${alias}.${quote(c)}`).join(', ');
 }
 
+/** Only the selected columns come back; a minimal answer needs no read of the row at all. */
+function returning(q: Query, representation: boolean): string {
+  return representation ? ` returning ${selectList(q.select, 'pgrst_t')}` : ' returning 1';
+}
+
 /** The Prefer header's tokens, from every Prefer header sent. */
 function preferences(req: Req): Map<string, string> {
   const out = new Map<string, string>();
@@ -329,11 +334,6 @@ export class RestServer {
     return [...new Set(names)];
   }
 
-  private mutationTail(req: Req, q: Query, representation: boolean): string {
-    void req;
-    return representation ? selectList(q.select, 'pgrst_source') : '';
-  }
-
   private async insert(req: Req, rel: Relation, caller: Caller): Promise<Res> {
     if (!rel.table) throw new RestError(405, 'PGRST', `Cannot insert into the view '${rel.name}'`);
     const body = jsonBody(req);
@@ -370,7 +370,7 @@ export class RestServer {
       if (resolution === 'ignore-duplicates' || updates.length === 0) sql += ' do nothing';
       else sql += ` do update set ${updates.map((c) => `${quote(c)} = excluded.${quote(c)}`).join(', ')}`;
     }
-    sql += representation ? ` returning ${q.select === null ? 'pgrst_t.*' : q.select.map((c) => `pgrst_t.${quote(c)}`).join(', ')}` : ' returning 1';
+    sql += returning(q, representation);
     return this.mutate(req, caller, sql, params, q, representation, 201);
   }
 
@@ -394,7 +394,7 @@ export class RestServer {
     let sql = `update ${table} as pgrst_t set ${cols.map((c) => `${quote(c)} = _.${quote(c)}`).join(', ')} from ${record} _`;
     const where = whereSql(q.filters, rel.columns, 'pgrst_t', params);
     sql += where;
-    sql += representation ? ` returning ${q.select === null ? 'pgrst_t.*' : q.select.map((c) => `pgrst_t.${quote(c)}`).join(', ')}` : ' returning 1';
+    sql += returning(q, representation);
     return this.mutate(req, caller, sql, params, q, representation, representation ? 200 : 204);
   }
 
@@ -407,13 +407,13 @@ export class RestServer {
     const representation = preferences(req).get('return') === 'representation';
     const params = new Params();
     let sql = `delete from public.${quote(rel.name)} as pgrst_t` + whereSql(q.filters, rel.columns, 'pgrst_t', params);
-    sql += representation ? ` returning ${q.select === null ? 'pgrst_t.*' : q.select.map((c) => `pgrst_t.${quote(c)}`).join(', ')}` : ' returning 1';
+    sql += returning(q, representation);
     return this.mutate(req, caller, sql, params, q, representation, representation ? 200 : 204);
   }
 
   private async mutate(req: Req, caller: Caller, sql: string, params: Params, q: Query, representation: boolean, status: number): Promise<Res> {
     const wrapped = `with pgrst_source as (${sql}) select count(*)::int as n, ` +
-      (representation ? `coalesce(json_agg(_r), '[]')::text as body from (select ${this.mutationTail(req, q, true)} from pgrst_source) _r` : `'' as body from pgrst_source`);
+      (representation ? `coalesce(json_agg(_r), '[]')::text as body from (select ${selectList(q.select, 'pgrst_source')} from pgrst_source) _r` : `'' as body from pgrst_source`);
     return this.run(caller, false, async (c) => {
       const r = await c.query<{ n: number; body: string }>(wrapped, params.values);
       const { n, body } = r.rows[0];
