@@ -99,6 +99,18 @@ describe("report-bug", () => {
   });
 
   it.each([
+    ["JPEG", [0xff, 0xd8, 0xff, 0xe0, 0, 0x10], "image/jpeg"],
+    ["GIF", [0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 1, 0], "image/gif"],
+    ["WebP", [0x52, 0x49, 0x46, 0x46, 4, 0, 0, 0, 0x57, 0x45, 0x42, 0x50], "image/webp"],
+  ])("takes a %s screenshot by its content, whatever its name", async (_kind, bytes, type) => {
+    const { handler, saved } = setup();
+    const res = await handler(post(form({}, [{ name: "shot.png", bytes: Uint8Array.from(bytes) }])));
+    expect(res.status).toBe(200);
+    expect(saved[0].screenshots[0].contentType).toBe(type);
+  });
+
+  it.each([
+    ["an SVG (script-capable) image", form({}, [{ name: "a.svg", bytes: new TextEncoder().encode("<svg onload=alert(1)>") as Uint8Array<ArrayBuffer> }]), 415],
     ["an executable renamed .png", form({}, [{ name: "shot.png", bytes: ELF }]), 415],
     ["a blank description", form({ description: " \n\t " }), 400],
     ["a missing description", (() => { const f = form(); f.delete("description"); return f; })(), 400],
