@@ -97,6 +97,22 @@ describe('rows under row security', () => {
   });
 });
 
+describe('account deletion', () => {
+  it('removes the account with its rows, and the following sign-out succeeds', async () => {
+    const c = await h.signedIn('gone@example.com');
+    const id = (await c.auth.getUser()).data.user!.id;
+    expect((await upsert(c, run(id, 'GONE1'))).data).toHaveLength(1);
+    const del = await c.rpc('delete_own_account');
+    expect(del).toMatchObject({ error: null, status: 204 });
+    expect((await c.auth.signOut()).error).toBeNull();
+    expect((await c.auth.getSession()).data.session).toBeNull();
+    const again = await h.client().auth.signInWithPassword({ email: 'gone@example.com', password: 'secret-pass' });
+    expect(again.error?.code).toBe('invalid_credentials');
+    const rows = await h.standin.db.admin.query('select count(*)::int as n from public.runs where user_id = $1', [id]);
+    expect(rows.rows[0].n).toBe(0);
+  });
+});
+
 describe('query grammar', () => {
   beforeAll(async () => {
     // Shared runs count in the community figures only for a sharing profile.
