@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what Varn needs on Debian 12. Idempotent: apt-get runs only when a package is missing.
+# Needs root or sudo for apt-get. Node.js 20 is not installed here (Debian 12 carries 18 only).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -11,6 +12,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox webkit2gtk-driver x11-utils imagemagick
+  xdotool dbus-daemon openssl gdb libglib2.0-bin
   fonts-noto-cjk fonts-thai-tlwg fonts-noto-core
 )
 # Node.js may come from elsewhere than Debian (Debian 12's own is too old); install it only when absent.
@@ -22,7 +24,10 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || { echo "setup: installing packages needs root or sudo" >&2; exit 1; }
+    sudo_cmd=(sudo)
+  fi
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi

@@ -138,6 +138,10 @@ void create_main_window() {
                                             "user-content-manager", manager, "is-controlled-by-automation",
                                             automation ? TRUE : FALSE, nullptr));
   g_object_unref(manager);
+  // The interface's background (#101828) from the first frame on: no white window shows
+  // before the page has painted.
+  static constexpr GdkRGBA kBackground{16 / 255.0, 24 / 255.0, 40 / 255.0, 1.0};
+  webkit_web_view_set_background_color(g_app.view, &kBackground);
   install_navigation_lock(g_app.view);
   WebKitSettings* settings = webkit_web_view_get_settings(g_app.view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -146,6 +150,11 @@ void create_main_window() {
   const manifest::WindowConfig& config = host_context().config.windows.front();
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   g_app.window = window;
+  GtkCssProvider* background = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(background, "window { background-color: #101828; }", -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(background),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(background);
   gtk_window_set_title(GTK_WINDOW(window), config.title.c_str());
   gtk_window_set_decorated(GTK_WINDOW(window), config.decorations);
   gtk_window_set_resizable(GTK_WINDOW(window), config.resizable);
