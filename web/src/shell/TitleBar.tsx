@@ -13,7 +13,6 @@ export function TitleBar() {
   const { t } = useTranslation();
   // Null while the start-up views show: then only the window's own controls are offered.
   const app = useAppContext();
-  const updater = app?.updater;
   const [maximized, setMaximized] = useState(false);
   const [bugReportOpen, setBugReportOpen] = useState(false);
 
@@ -44,7 +43,7 @@ export function TitleBar() {
       className="flex h-6 w-full shrink-0 items-center bg-gray-950 select-none"
     >
       <div data-drag-region className="h-full flex-1" />
-      {updater && <UpdatePill updater={updater} />}
+      {app && <UpdatePill updater={app.updater} />}
       {app && (
         <WindowButton label={t("bug_report.title")} tooltip onClick={() => setBugReportOpen(true)}>
           <Bug size={12} />

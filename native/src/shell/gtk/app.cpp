@@ -18,6 +18,10 @@
 namespace varn::gtk {
 namespace {
 
+// The interface's own background (the page's gray-900): the window and the web view show it
+// from the first frame on, so no white window flashes before the page has painted.
+constexpr char kInterfaceBackground[] = "#101828";
+
 App g_app;
 GThread* g_main_thread = nullptr;
 
@@ -138,10 +142,9 @@ void create_main_window() {
                                             "user-content-manager", manager, "is-controlled-by-automation",
                                             automation ? TRUE : FALSE, nullptr));
   g_object_unref(manager);
-  // The interface's background (#101828) from the first frame on: no white window shows
-  // before the page has painted.
-  static constexpr GdkRGBA kBackground{16 / 255.0, 24 / 255.0, 40 / 255.0, 1.0};
-  webkit_web_view_set_background_color(g_app.view, &kBackground);
+  GdkRGBA background_rgba;
+  gdk_rgba_parse(&background_rgba, kInterfaceBackground);
+  webkit_web_view_set_background_color(g_app.view, &background_rgba);
   install_navigation_lock(g_app.view);
   WebKitSettings* settings = webkit_web_view_get_settings(g_app.view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -151,7 +154,8 @@ void create_main_window() {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   g_app.window = window;
   GtkCssProvider* background = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(background, "window { background-color: #101828; }", -1, nullptr);
+  const std::string background_css = std::string("window { background-color: ") + kInterfaceBackground + "; }";
+  gtk_css_provider_load_from_data(background, background_css.c_str(), -1, nullptr);
   gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(background),
                                  GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(background);
