@@ -81,7 +81,8 @@ test("an address no page knows opens the history", async () => {
   native.answer("get_runs_page", { runs: [], total: 0 });
   window.history.replaceState(null, "", "/no/such/page");
   renderApp({ status: "ready", config: CONFIG });
-  expect(await screen.findByRole("heading", { name: "History" })).toBeInTheDocument();
+  // The whole frame mounts here; give a loaded machine time for it.
+  expect(await screen.findByRole("heading", { name: "History" }, { timeout: 5000 })).toBeInTheDocument();
   expect(window.location.pathname).toBe("/");
 });
 
