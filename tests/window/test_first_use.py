@@ -230,6 +230,9 @@ def unknown_address_shows_the_history_and_the_count_is_of_run_files_only():
         text = su.texts(app, "body")
         for english in ("All rights reserved", "developer"):
             check(english not in text, f"{english!r} on the Japanese settings page")
+        app.s.script("[...document.querySelectorAll('p')].find(p => p.textContent.includes('無断複製'))"
+                     ".scrollIntoView({block: 'start'})")
+        ui.shoot(app, "settings-ja-disclaimer.png")
     finally:
         app.close()
 
