@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what Varn needs on Debian 12. Idempotent: apt-get runs only when a package is missing.
+# Needs root or sudo for apt-get. Node.js 20 is not installed here (Debian 12 carries 18 only).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -11,6 +12,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev
   clang libclang-rt-14-dev
   xvfb xauth openbox webkit2gtk-driver x11-utils imagemagick
+  xdotool dbus-daemon openssl gdb libglib2.0-bin
   fonts-noto-cjk fonts-thai-tlwg fonts-noto-core
   postgresql-15 postgresql-15-pgtap libtap-parser-sourcehandler-pgtap-perl
 )
@@ -23,7 +25,10 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || { echo "setup: installing packages needs root or sudo" >&2; exit 1; }
+    sudo_cmd=(sudo)
+  fi
   "${sudo_cmd[@]}" apt-get update -qq
   # The cloud tests start a PostgreSQL of their own; keep the package from creating and
   # starting a system-wide cluster.

@@ -99,7 +99,8 @@ TEST_F(InitializeTest, ErrorsPassThrough) {
   write_text(config_file(), "{");
   auto status = init();
   ASSERT_FALSE(status);
-  EXPECT_EQ(status.error(), "Failed to parse config: EOF while parsing an object at line 1 column 1");
+  EXPECT_EQ(status.error(), "Failed to parse config: EOF while parsing an object at line 1 column 1 (file: " +
+                                config_file().native() + ")");
   EXPECT_EQ(init().error(), status.error());
   // The reset removes the unreadable file and detects.
   EXPECT_EQ(*reset(), InitStatus{InitNoSteamIds{}});

@@ -5,6 +5,15 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 bin=${VARN_BIN:-$root/build/bin/varn}
+# Every outside program the tests call; a fresh machine gets them from tools/setup.sh.
+for tool in xvfb-run Xvfb xauth dbus-run-session openbox WebKitWebDriver xdotool xprop import openssl gdbus \
+            cc pkg-config python3; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "real-window tests: $tool is missing; run tools/setup.sh"
+    echo "0 passed, 1 failed"
+    exit 1
+  fi
+done
 if [ ! -x "$bin" ]; then
   echo "real-window tests: $bin is missing"
   echo "0 passed, 1 failed"
@@ -24,7 +33,7 @@ xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- bash -c '
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
   sleep 0.5
-  python3 "$0/test_settings_ui.py" "${@:1}"
+  python3 "$0/test_first_use.py" "${@:1}"
   rc=$?
   kill $wm 2>/dev/null
   exit $rc' "$here" "$@"

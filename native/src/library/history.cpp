@@ -147,7 +147,12 @@ Result<RunDirectoryInfo> run_directory_info() {
   if (!dir) return std::move(dir).take_error();
   auto files = list_run_files(*config);
   if (!files) return std::move(files).take_error();
-  return RunDirectoryInfo{path_text(*dir), files->size()};
+  // The count is of run files: a folder or a dangling link named like one is none.
+  const auto count = std::count_if(files->begin(), files->end(), [](const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+  });
+  return RunDirectoryInfo{path_text(*dir), static_cast<std::uint64_t>(count)};
 }
 
 }  // namespace varn

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useState } from "react";
-import { BrowserRouter, Route, Routes } from "react-router";
+import { BrowserRouter, Navigate, Route, Routes } from "react-router";
 import { AppContext, useRunsVersion } from "./AppContext";
 import { invoke, listen, unlistenLater } from "./bridge";
 import { AccountPage, AuthProvider, OnboardingModal, UploadProvider } from "./cloud";
@@ -22,6 +22,7 @@ import {
 } from "./pages";
 import { runOrderStore } from "./runOrderStore";
 import { useStorageBackup } from "./storageBackup";
+import { TitleBar } from "./TitleBar";
 import { Toast } from "./Toast";
 import type { AppConfig, RunsPage } from "./types";
 import { useUpdater } from "./updater";
@@ -83,8 +84,14 @@ export function App() {
 
   if (!config) {
     return (
-      <div>
-        <Loader onReady={setConfig} />
+      // The start-up views keep the window's own title bar: it is the only way to move,
+      // minimise or close the undecorated window. The dialogs come first in the tree, so
+      // that `initialize` stays the first request, and show below the bar.
+      <div className="flex h-screen flex-col bg-gray-900">
+        <div className="order-last min-h-0 flex-1">
+          <Loader onReady={setConfig} />
+        </div>
+        <TitleBar />
         {closeDialog}
       </div>
     );
@@ -109,6 +116,8 @@ export function App() {
                   <Route path="/account" element={<AccountPage />} />
                   <Route path="/settings" element={<SettingsPage />} />
                   <Route path="/privacy" element={<PrivacyPage />} />
+                  {/* An address no page knows (an old bookmark, a reload after a change) opens the history. */}
+                  <Route path="*" element={<Navigate to="/" replace />} />
                 </Route>
               </Routes>
             </BrowserRouter>

@@ -11,7 +11,8 @@ const ignore = () => {};
 
 export function TitleBar() {
   const { t } = useTranslation();
-  const updater = useAppContext()?.updater;
+  // Null while the start-up views show: then only the window's own controls are offered.
+  const app = useAppContext();
   const [maximized, setMaximized] = useState(false);
   const [bugReportOpen, setBugReportOpen] = useState(false);
 
@@ -42,10 +43,12 @@ export function TitleBar() {
       className="flex h-6 w-full shrink-0 items-center bg-gray-950 select-none"
     >
       <div data-drag-region className="h-full flex-1" />
-      {updater && <UpdatePill updater={updater} />}
-      <WindowButton label={t("bug_report.title")} tooltip onClick={() => setBugReportOpen(true)}>
-        <Bug size={12} />
-      </WindowButton>
+      {app && <UpdatePill updater={app.updater} />}
+      {app && (
+        <WindowButton label={t("bug_report.title")} tooltip onClick={() => setBugReportOpen(true)}>
+          <Bug size={12} />
+        </WindowButton>
+      )}
       <WindowButton label="Minimize" onClick={() => currentWindow.minimize().catch(ignore)}>
         <Minus size={12} />
       </WindowButton>
@@ -55,7 +58,7 @@ export function TitleBar() {
       <WindowButton label="Close" danger onClick={() => currentWindow.close().catch(ignore)}>
         <X size={14} />
       </WindowButton>
-      <BugReportModal open={bugReportOpen} onClose={() => setBugReportOpen(false)} />
+      {app && <BugReportModal open={bugReportOpen} onClose={() => setBugReportOpen(false)} />}
     </div>
   );
 }

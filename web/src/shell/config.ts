@@ -32,8 +32,10 @@ export const LINKS = {
   kofi: setting("LINK_KOFI", "https://ko-fi.com/"),
 };
 
-export const DEVELOPER_NAME = setting("DEVELOPER_NAME", "the Varn developer");
-export const PRIVACY_CONTROLLER = setting("PRIVACY_CONTROLLER", "the Varn developer");
+// Names only: every language places them in a sentence of its own, so prose here
+// ("the developer") would leave English inside each translation.
+export const DEVELOPER_NAME = setting("DEVELOPER_NAME", "Morvi");
+export const PRIVACY_CONTROLLER = setting("PRIVACY_CONTROLLER", "Morvi");
 export const PRIVACY_EMAIL = setting("PRIVACY_EMAIL", "privacy@varn.example.invalid");
 /** The French data-protection authority's complaint page. */
 export const DATA_AUTHORITY_URL = setting("DATA_AUTHORITY_URL", "https://www.cnil.fr/fr/plaintes");

@@ -345,7 +345,7 @@ export const uiStrings: typeof en.uiStrings = {
     endpoint: "接続先：",
     disclaimer: "免責事項",
     disclaimer_unofficial: "Varnはファンが制作した非公式のコンパニオンアプリであり、<0>Mega Crit Games</0>とは提携しておらず、承認や関係もありません。このアプリに表示されるゲーム画像、カードのアート、レリックのアイコン、その他の視覚素材はすべてMega Crit Gamesに帰属し、<1>Slay the Spire 2</1>に関連する情報提供かつ非商用の目的でのみ使用しています。",
-    disclaimer_trademark: "Slay the SpireおよびSlay the Spire 2は<0>Mega Crit Games</0>の商標です。All rights reserved.",
+    disclaimer_trademark: "Slay the SpireおよびSlay the Spire 2は<0>Mega Crit Games</0>の商標です。無断複製・転載を禁じます。",
     disclaimer_codex: "カード画像は<0>Spire Codex</0>から提供されています。このデータを自由に利用できるようにしてくれたことに感謝します。ランのデータは、ゲームがあなたのPC上に作成するローカルの<1>.run</1>ファイルから直接読み込みます。アカウントを作成すると、コミュニティ統計のためにランがアップロードされる場合があります。これは任意で、いつでも無効にできます。",
     useful_links: "便利なリンク",
     link_megacrit: "Mega Crit Games",
