@@ -5,9 +5,9 @@ import { i18n } from "../i18n/react";
 import { native } from "../native/__mocks__/bridge";
 import { App } from "./App";
 import { ErrorBoundary } from "./ErrorBoundary";
-import { getLogEntries, loadLogEntries } from "../features/diagnostics/logger";
-import { runOrderStore } from "../features/navigation/runOrderStore";
-import * as storageBackup from "../features/startup/storageBackup";
+import { getLogEntries, loadLogEntries } from "../features/diagnostics";
+import { runOrderStore } from "../features/navigation";
+import * as storageBackup from "../features/startup";
 
 vi.mock("../native/bridge");
 

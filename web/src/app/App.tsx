@@ -3,13 +3,11 @@ import { BrowserRouter, Route, Routes } from "react-router";
 import { AppContext, useRunsVersion } from "./AppContext";
 import { invoke, listen, unlistenLater } from "../native/bridge";
 import { AccountPage, AuthProvider, OnboardingModal, UploadProvider } from "../stand-ins/cloud";
-import { CloseDialog } from "../features/frame/CloseDialog";
-import { handleCloseRequest } from "../features/frame/closeFlow";
+import { CloseDialog, handleCloseRequest, Layout, Toast } from "../features/frame";
 import { useCardDescriptionsLoader, useGameNamesLoader } from "../stand-ins/gameTexts";
 import { trayLabels, useTranslation } from "../i18n/react";
-import { Layout } from "../features/frame/Layout";
-import { Loader } from "../features/startup/Loader";
-import { HistorySync } from "../features/navigation/NavigationBar";
+import { Loader, useStorageBackup } from "../features/startup";
+import { HistorySync, runOrderStore } from "../features/navigation";
 import {
   AchievementsPage,
   CharacterStatsPage,
@@ -20,11 +18,8 @@ import {
   RunDetailPage,
   SettingsPage,
 } from "./pages";
-import { runOrderStore } from "../features/navigation/runOrderStore";
-import { useStorageBackup } from "../features/startup/storageBackup";
-import { Toast } from "../features/frame/Toast";
 import type { AppConfig, RunsPage } from "../native/records";
-import { useUpdater } from "../features/updates/updater";
+import { useUpdater } from "../features/updates";
 
 /** Every cached run id, newest first, into the run-order store; a failure keeps the old list. */
 export async function refreshRunOrder(): Promise<void> {

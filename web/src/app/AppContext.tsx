@@ -1,6 +1,6 @@
 import { createContext, useCallback, useContext, useState } from "react";
 import type { AppConfig } from "../native/records";
-import type { UpdaterState } from "../features/updates/updater";
+import type { UpdaterState } from "../features/updates";
 
 export interface AppContextValue {
   config: AppConfig;

@@ -1,7 +1,7 @@
 import { Component, type ErrorInfo, type ReactNode } from "react";
 import type { TFunction } from "i18next";
 import { useTranslation } from "../i18n/react";
-import { createLogger, exportLogs, type ExportOutcome } from "../features/diagnostics/logger";
+import { createLogger, exportLogs, type ExportOutcome } from "../features/diagnostics";
 import { App } from "./App";
 
 const log = createLogger("ErrorBoundary");

@@ -1,7 +1,7 @@
 // Boot order: the persistent log, the cloud client, translation, the global error
 // handlers, then the React root. Modules evaluate in the order imported: the logger reads
 // the stored log and the cloud client is made before translation reads the language.
-import { installGlobalErrorHandlers } from "../features/diagnostics/logger";
+import { installGlobalErrorHandlers } from "../features/diagnostics";
 import "../stand-ins/cloudClient";
 import { i18n } from "../i18n/react";
 import { StrictMode } from "react";

@@ -20,5 +20,4 @@ export const CharacterStatsPage = () => (
   <PageTitle labelKey="sidebar.nav_global_statistics" detail={useParams().characterSlug} />
 );
 export const AchievementsPage = () => <PageTitle labelKey="sidebar.nav_achievements" />;
-export { SettingsPage } from "../features/settings/SettingsPage";
-export { PrivacyPage } from "../features/settings/PrivacyPage";
+export { SettingsPage, PrivacyPage } from "../features/settings";

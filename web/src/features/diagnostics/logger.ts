@@ -2,6 +2,7 @@
 // redacted list kept under "varn_logs" (a mirrored key, so it survives a data wipe).
 import { invoke } from "../../native/bridge";
 import { saveFileDialog } from "../../native/plugins";
+import { LOG_STORAGE_KEY } from "../../common/storageKeys";
 
 export type LogLevel = "INFO" | "WARN" | "ERROR";
 
@@ -20,7 +21,7 @@ export interface Logger {
 
 export type ExportOutcome = "empty" | "success" | "error";
 
-export const LOG_STORAGE_KEY = "varn_logs";
+export { LOG_STORAGE_KEY };
 export const MAX_LOG_CHARS = 5 * 1024 * 1024;
 
 const TOKEN_PATTERN = /eyJ[A-Za-z0-9_-]+\.eyJ[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+/g;

@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { native } from "../../native/__mocks__/bridge";
 import { CloseDialog } from "./CloseDialog";
 import { handleCloseRequest } from "./closeFlow";
-import { getLogEntries, loadLogEntries } from "../diagnostics/logger";
+import { getLogEntries, loadLogEntries } from "../diagnostics";
 
 vi.mock("../../native/bridge");
 

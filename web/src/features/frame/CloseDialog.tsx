@@ -1,8 +1,9 @@
 import { useState } from "react";
 import { invoke } from "../../native/bridge";
 import { useTranslation } from "../../i18n/react";
-import { logUnhandledRejection } from "../diagnostics/logger";
+import { logUnhandledRejection } from "../diagnostics";
 import { currentWindow } from "../../native/plugins";
+import { Button, Dialog } from "../../ui";
 
 // No cancel: Escape and clicks on the backdrop leave the dialog open.
 export function CloseDialog({ onClose }: { onClose: () => void }) {
@@ -26,37 +27,19 @@ export function CloseDialog({ onClose }: { onClose: () => void }) {
   });
 
   return (
-    <div className="fixed inset-0 z-[100] flex items-center justify-center bg-black/60">
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby="close-dialog-title"
-        className="mx-4 w-full max-w-sm rounded-lg border border-gray-700 bg-gray-800 p-5 text-gray-100 shadow-xl"
-      >
-        <h2 id="close-dialog-title" className="mb-4 text-sm font-medium">
-          {t("tray.close_title")}
-        </h2>
-        <div className="flex gap-2">
-          <button
-            type="button"
-            onClick={minimize}
-            className="flex-1 rounded bg-gray-700 px-3 py-2 text-sm hover:bg-gray-600"
-          >
-            {t("tray.minimize")}
-          </button>
-          <button
-            type="button"
-            onClick={quit}
-            className="flex-1 rounded bg-red-700 px-3 py-2 text-sm hover:bg-red-600"
-          >
-            {t("tray.quit")}
-          </button>
-        </div>
-        <label className="mt-3 flex items-center gap-2 text-xs text-gray-400">
-          <input type="checkbox" checked={remember} onChange={(e) => setRemember(e.target.checked)} />
-          {t("tray.remember")}
-        </label>
+    <Dialog open title={t("tray.close_title")}>
+      <div className="flex gap-2">
+        <Button variant="secondary" onClick={minimize} className="flex-1 py-2">
+          {t("tray.minimize")}
+        </Button>
+        <Button variant="danger" onClick={quit} className="flex-1">
+          {t("tray.quit")}
+        </Button>
       </div>
-    </div>
+      <label className="mt-3 flex items-center gap-2 text-xs text-gray-400">
+        <input type="checkbox" checked={remember} onChange={(e) => setRemember(e.target.checked)} />
+        {t("tray.remember")}
+      </label>
+    </Dialog>
   );
 }

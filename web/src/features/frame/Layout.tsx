@@ -2,12 +2,12 @@ import { useEffect } from "react";
 import { Outlet } from "react-router";
 import { ScrollArea } from "../../ui";
 import { invoke } from "../../native/bridge";
-import { logUnhandledRejection } from "../diagnostics/logger";
+import { logUnhandledRejection } from "../diagnostics";
 import { currentWindow } from "../../native/plugins";
-import { NavigationBar } from "../navigation/NavigationBar";
+import { NavigationBar } from "../navigation";
 import { Sidebar } from "./Sidebar";
 import { TitleBar } from "./TitleBar";
-import { UpdateBanner } from "../updates/UpdateBanner";
+import { UpdateBanner } from "../updates";
 
 export function windowTitle(environment: string): string {
   return environment === "portable" ? "Varn Beta - Portable" : "Varn Beta";

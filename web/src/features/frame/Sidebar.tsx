@@ -17,18 +17,24 @@ import {
   type LucideIcon,
 } from "lucide-react";
 import sidebarBackground from "../../assets/sidebar-bg.jpg";
-import { ScrollArea } from "../../ui";
+import { DiscordIcon, ScrollArea } from "../../ui";
 import { useAppContext } from "../../app/AppContext";
 import { invoke } from "../../native/bridge";
 import { characterIconPath, characterSlug, SIDEBAR_CHARACTERS, toShortCharacterKey } from "../../stand-ins/characters";
 import { useAuth, useUploadStatus } from "../../stand-ins/cloud";
 import { DISCORD_INVITE_URL } from "../../common/config";
 import { characterColor, characterDisplayName, gameNamesStore } from "../../stand-ins/gameCatalogue";
-import { LANGUAGE_STORAGE_KEY } from "../../i18n";
+import {
+  GLOBAL_STATS_OPEN_KEY,
+  LANGUAGE_STORAGE_KEY,
+  MORE_OPEN_KEY,
+  SEEN_NEW_ITEMS_KEY,
+  SIDEBAR_COLLAPSED_KEY,
+} from "../../common/storageKeys";
 import { useTranslation } from "../../i18n/react";
-import { logUnhandledRejection } from "../diagnostics/logger";
+import { logUnhandledRejection } from "../diagnostics";
 import { appVersion } from "../../native/plugins";
-import { updateVisibility } from "../updates/updater";
+import { updateVisibility } from "../updates";
 import { useLocalStorageState } from "../../common/useLocalStorageState";
 
 export const SIDEBAR_BACKGROUND = sidebarBackground;
@@ -84,10 +90,10 @@ export function Sidebar() {
   const upload = useUploadStatus();
   const names = gameNamesStore((state) => state.names);
 
-  const [collapsed, setCollapsed] = useLocalStorageState("varn_sidebar_collapsed", false, asBool);
-  const [seen, setSeen] = useLocalStorageState<string[]>("varn_seen_new_items", [], asList);
-  const [charactersOpen, setCharactersOpen] = useLocalStorageState("varn_global_stats_open", false, asBool);
-  const [moreOpen, setMoreOpen] = useLocalStorageState("varn_more_open", false, asBool);
+  const [collapsed, setCollapsed] = useLocalStorageState(SIDEBAR_COLLAPSED_KEY, false, asBool);
+  const [seen, setSeen] = useLocalStorageState<string[]>(SEEN_NEW_ITEMS_KEY, [], asList);
+  const [charactersOpen, setCharactersOpen] = useLocalStorageState(GLOBAL_STATS_OPEN_KEY, false, asBool);
+  const [moreOpen, setMoreOpen] = useLocalStorageState(MORE_OPEN_KEY, false, asBool);
   const [versionText, setVersionText] = useState<string | null>(null);
 
   useEffect(() => {
@@ -356,14 +362,6 @@ export function LanguageMenu({ currentLang, collapsed }: { currentLang: string; 
         </div>
       )}
     </div>
-  );
-}
-
-export function DiscordIcon({ size = 16 }: { size?: number }) {
-  return (
-    <svg width={size} height={size} viewBox="0 -28.5 256 256" fill="currentColor" aria-hidden="true">
-      <path d="M216.9 16.6A208.5 208.5 0 0 0 164 0c-2.2 4.1-4.9 9.6-6.7 14a194 194 0 0 0-58.6 0C97 9.6 94.2 4.1 92 0a207.8 207.8 0 0 0-53 16.6C5.6 67.1-3.4 116.4 1.1 165a210 210 0 0 0 64.9 32.8c5.2-7.1 9.9-14.7 13.9-22.6-7.6-2.9-15-6.4-21.9-10.5 1.8-1.4 3.6-2.8 5.4-4.2a149 149 0 0 0 128.6 0l5.4 4.2c-6.9 4.1-14.3 7.7-21.9 10.5 4 7.9 8.7 15.5 13.9 22.6A209.4 209.4 0 0 0 254.3 165c5.3-56.3-9-105.1-37.4-148.4ZM85.5 135.1c-12.6 0-23-11.8-23-26.2s10.1-26.2 23-26.2c12.9 0 23.2 11.8 23 26.2 0 14.4-10.1 26.2-23 26.2Zm85 0c-12.6 0-23-11.8-23-26.2s10.1-26.2 23-26.2c12.9 0 23.2 11.8 23 26.2 0 14.4-10.1 26.2-23 26.2Z" />
-    </svg>
   );
 }
 

@@ -4,7 +4,7 @@ import { unlistenLater } from "../../native/bridge";
 import { BugReportModal } from "../../stand-ins/cloud";
 import { useTranslation } from "../../i18n/react";
 import { currentWindow } from "../../native/plugins";
-import { UpdatePill } from "../updates/UpdateBanner";
+import { UpdatePill } from "../updates";
 import { useAppContext } from "../../app/AppContext";
 
 const ignore = () => {};

@@ -3,9 +3,7 @@ import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { native } from "../../native/__mocks__/bridge";
 import { AppContext } from "../../app/AppContext";
 import { i18n } from "../../i18n/react";
-import { HistorySync, NavigationBar } from "../navigation/NavigationBar";
-import { navigationHistoryStore, resetNavigationHistory } from "../navigation/navigationHistoryStore";
-import { runOrderStore } from "../navigation/runOrderStore";
+import { HistorySync, NavigationBar, navigationHistoryStore, resetNavigationHistory, runOrderStore } from "../navigation";
 import { Sidebar } from "./Sidebar";
 import { fakeUpdater } from "../updates/__mocks__/fakeUpdater";
 

@@ -7,11 +7,11 @@ import { ChangelogList } from "./Changelog";
 import type { ChangelogEntry } from "./changelog";
 import { DATA_AUTHORITY_URL, PRIVACY_CONTROLLER, PRIVACY_EMAIL } from "../../common/config";
 import { i18n } from "../../i18n/react";
-import { appendLogEntry, loadLogEntries } from "../diagnostics/logger";
+import { appendLogEntry, loadLogEntries } from "../diagnostics";
 import { PrivacyPage } from "./PrivacyPage";
 import { SettingsPage } from "./SettingsPage";
 import type { AppConfig } from "../../native/records";
-import type { UpdaterState } from "../updates/updater";
+import type { UpdaterState } from "../updates";
 
 vi.mock("../../native/bridge");
 

@@ -2,21 +2,18 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import { useNavigate } from "react-router";
 import { Bug, ChevronDown, ExternalLink, FileDown, Heart } from "lucide-react";
-import { ScrollArea } from "../../ui";
+import { BlueskyIcon, Button, Card, DiscordIcon, GithubIcon, Progress, RadioGroup, ScrollArea, TwitchIcon, YoutubeIcon } from "../../ui";
 import { useAppContext } from "../../app/AppContext";
 import { invoke } from "../../native/bridge";
-import { BlueskyIcon, GithubIcon, TwitchIcon, YoutubeIcon } from "../../ui/brandIcons";
 import { ChangelogList } from "./Changelog";
 import { cleanReleaseNotes } from "./changelog";
 import { BugReportModal } from "../../stand-ins/cloud";
 import { DEVELOPER_NAME, DISCORD_INVITE_URL, LINKS, PELTO_GUIDELINES_URL, PELTO_MOD_PAGE_URL } from "../../common/config";
 import { Trans, useTranslation } from "../../i18n/react";
-import { exportLogs, formatLogsAsText, type ExportOutcome } from "../diagnostics/logger";
+import { exportLogs, formatLogsAsText, type ExportOutcome } from "../diagnostics";
 import { appVersion, openFolderDialog } from "../../native/plugins";
-import { DiscordIcon } from "../frame/Sidebar";
 import type { AppConfig, InitStatus } from "../../native/records";
-import { ProgressBar } from "../updates/UpdateBanner";
-import { downloadPercent, type UpdaterState } from "../updates/updater";
+import { downloadPercent, type UpdaterState } from "../updates";
 
 export type CloseBehavior = "minimize" | "quit" | null;
 
@@ -58,14 +55,6 @@ export function ExternalAnchor({ href, className, children, title }: { href: str
 const LINK_CLASS = "text-emerald-400 hover:underline";
 const MONO = <span className="font-mono text-gray-300" />;
 
-function Card({ title, children }: { title: string; children: ReactNode }) {
-  return (
-    <section className="space-y-3 rounded-lg border border-gray-700 bg-gray-800 p-5">
-      <h2 className="text-xs font-semibold tracking-wider text-gray-400 uppercase">{title}</h2>
-      {children}
-    </section>
-  );
-}
 
 export function SettingsPage() {
   const { t } = useTranslation();
@@ -176,18 +165,8 @@ export function SettingsPage() {
         )}
         {saved && <p className="text-sm text-emerald-400">{t("settings.saved")}</p>}
         <div className="flex items-center gap-2">
-          <button type="button" onClick={() => void browse()} className="rounded bg-gray-700 px-3 py-1.5 text-sm hover:bg-gray-600">
-            {t("settings.browse")}
-          </button>
-          {custom && (
-            <button
-              type="button"
-              onClick={() => void resetToAuto()}
-              className="rounded bg-gray-700 px-3 py-1.5 text-sm hover:bg-gray-600"
-            >
-              {t("settings.reset_auto")}
-            </button>
-          )}
+          <Button onClick={() => void browse()}>{t("settings.browse")}</Button>
+          {custom && <Button onClick={() => void resetToAuto()}>{t("settings.reset_auto")}</Button>}
           {info && info.file_count > 0 && (
             <span className="ml-auto text-xs text-gray-400">{t("settings.file_count", { count: info.file_count })}</span>
           )}
@@ -196,27 +175,16 @@ export function SettingsPage() {
 
       <Card title={t("settings.close_behavior")}>
         <p className="text-sm text-gray-400">{t("settings.close_behavior_desc")}</p>
-        <div className="space-y-1.5">
-          {(
-            [
-              [null, "settings.close_ask"],
-              ["minimize", "settings.close_minimize"],
-              ["quit", "settings.close_quit"],
-            ] as const
-          ).map(([value, key]) => (
-            <label key={key} className="flex cursor-pointer items-center gap-2 text-sm">
-              <input
-                type="radio"
-                name="close_behavior"
-                value={value ?? "ask"}
-                checked={closeBehavior !== undefined && closeBehavior === value}
-                onChange={() => void chooseClose(value)}
-                className="accent-emerald-500"
-              />
-              {t(key)}
-            </label>
-          ))}
-        </div>
+        <RadioGroup<CloseBehavior>
+          name="close_behavior"
+          options={[
+            { key: "ask", value: null, label: t("settings.close_ask") },
+            { key: "minimize", value: "minimize", label: t("settings.close_minimize") },
+            { key: "quit", value: "quit", label: t("settings.close_quit") },
+          ]}
+          value={closeBehavior}
+          onChange={(value) => void chooseClose(value)}
+        />
       </Card>
 
       <DiagnosticsCard />
@@ -253,31 +221,18 @@ function DiagnosticsCard() {
     <Card title={t("settings.diagnostics")}>
       <p className="text-sm text-gray-400">{t("settings.diagnostics_desc")}</p>
       <div className="flex flex-wrap items-center gap-2">
-        <button
-          type="button"
-          onClick={() => void runExport()}
-          className="flex items-center gap-1.5 rounded bg-gray-700 px-3 py-1.5 text-sm hover:bg-gray-600"
-        >
+        <Button onClick={() => void runExport()} className="flex items-center gap-1.5">
           <FileDown size={14} />
           {t("settings.export_logs")}
-        </button>
-        <button
-          type="button"
-          onClick={() => setBugReportOpen(true)}
-          className="flex items-center gap-1.5 rounded bg-gray-700 px-3 py-1.5 text-sm hover:bg-gray-600"
-        >
+        </Button>
+        <Button onClick={() => setBugReportOpen(true)} className="flex items-center gap-1.5">
           <Bug size={14} />
           {t("bug_report.title")}
-        </button>
-        <button
-          type="button"
-          aria-expanded={logsOpen}
-          onClick={toggleLogs}
-          className="flex items-center gap-1.5 rounded bg-gray-700 px-3 py-1.5 text-sm hover:bg-gray-600"
-        >
+        </Button>
+        <Button aria-expanded={logsOpen} onClick={toggleLogs} className="flex items-center gap-1.5">
           <ChevronDown size={14} className={`transition-transform ${logsOpen ? "" : "-rotate-90"}`} />
           {t("settings.view_logs")}
-        </button>
+        </Button>
         {exportStatus && (
           <span className={`text-sm ${statusStyle[exportStatus][1]}`}>{t(statusStyle[exportStatus][0])}</span>
         )}
@@ -469,7 +424,7 @@ function UpdateControls({ updater }: { updater: UpdaterState }) {
             <span>{status === "installing" ? t("settings.installing") : t("settings.downloading")}</span>
             {percent !== null && <span>{percent}%</span>}
           </div>
-          <ProgressBar percent={percent} />
+          <Progress percent={percent} />
         </div>
       )}
       {status === "error" && (

@@ -2,8 +2,9 @@
 // puts missing keys back at start (the start-up guard may have wiped the web view's data).
 import { useEffect } from "react";
 import { invoke } from "../../native/bridge";
+import { BACKED_UP_PREFIXES } from "../../common/storageKeys";
 
-export const BACKED_UP_PREFIXES = ["varn_", "sb-"] as const;
+export { BACKED_UP_PREFIXES };
 
 export function isBackedUpKey(key: string): boolean {
   return BACKED_UP_PREFIXES.some((prefix) => key.startsWith(prefix));

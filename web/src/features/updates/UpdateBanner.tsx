@@ -3,6 +3,7 @@
 import { useEffect, useState } from "react";
 import { Download, X } from "lucide-react";
 import { useAppContext } from "../../app/AppContext";
+import { Progress } from "../../ui";
 import { useTranslation } from "../../i18n/react";
 import { downloadPercent, updateVisibility, type UpdaterState } from "./updater";
 
@@ -53,20 +54,6 @@ export function UpdatePill({ updater }: { updater: UpdaterState }) {
   );
 }
 
-const PULSE = { animation: "pulse 1.5s ease-in-out infinite" };
-
-/** A thin bar: as wide as the percentage when known, else full and pulsing. */
-export function ProgressBar({ percent }: { percent: number | null }) {
-  return (
-    <div className="h-1 w-full overflow-hidden rounded bg-gray-700" role="progressbar" aria-valuenow={percent ?? undefined}>
-      <div
-        className={`h-full bg-amber-400 ${percent === null ? "animate-pulse" : ""}`}
-        style={percent === null ? { width: "100%", ...PULSE } : { width: `${percent}%` }}
-      />
-    </div>
-  );
-}
-
 export function UpdateBanner() {
   const { t } = useTranslation();
   const updater = useAppContext()?.updater;
@@ -107,7 +94,7 @@ export function UpdateBanner() {
         <>
           <span>{status === "installing" ? t("settings.installing") : t("settings.downloading")}</span>
           <div className="flex-1">
-            <ProgressBar percent={percent} />
+            <Progress percent={percent} />
           </div>
           {percent !== null && <span className="tabular-nums">{percent}%</span>}
         </>
