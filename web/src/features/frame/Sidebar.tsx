@@ -273,6 +273,7 @@ function CharactersToggle({ open, onToggle }: { open: boolean; onToggle: () => v
       role="button"
       tabIndex={0}
       aria-expanded={open}
+      // eslint-disable-next-line varn/no-literal-text -- an accessible name only, English by design
       aria-label="Characters"
       data-testid="characters-toggle"
       onClick={(event) => {
@@ -324,6 +325,7 @@ export function LanguageMenu({ currentLang, collapsed }: { currentLang: string; 
       <button
         ref={button}
         type="button"
+        // eslint-disable-next-line varn/no-literal-text -- an accessible name only, English by design
         aria-label="Language"
         aria-haspopup="listbox"
         aria-expanded={open}

@@ -46,6 +46,7 @@ export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
           break;
       }
     }, fail);
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- asks once per mounted dialog, whatever onReady is later
   }, []);
 
   const save = async (steamId: string, profile: string) => {
