@@ -1,7 +1,8 @@
 import { useCallback, useEffect, useState } from "react";
 import { BrowserRouter, Route, Routes } from "react-router";
 import { AppContext, useRunsVersion } from "./AppContext";
-import { type AppConfig, invoke, subscribe } from "../native";
+import { createAppInfo, invoke, subscribe, type AppConfig } from "../native";
+import { IS_PELTO } from "../common/config";
 import { logUnhandledRejection } from "../features/diagnostics";
 import { AccountPage, AuthProvider, OnboardingModal, UploadProvider } from "../stand-ins/cloud";
 import { CloseDialog, handleCloseRequest, Layout, Toast } from "../features/frame";
@@ -38,7 +39,8 @@ export function App() {
   const [toast, setToast] = useState<{ message: string; stamp: number } | null>(null);
 
   useStorageBackup();
-  const updater = useUpdater();
+  const [appInfo] = useState(createAppInfo);
+  const updater = useUpdater(IS_PELTO, appInfo);
   const { runsVersion, incrementRunsVersion } = useRunsVersion();
   const { t } = useTranslation();
   useGameNamesLoader();
@@ -85,7 +87,7 @@ export function App() {
     <div>
       <AuthProvider>
         <UploadProvider>
-          <AppContext.Provider value={{ config, setConfig, updater, runsVersion }}>
+          <AppContext.Provider value={{ config, setConfig, updater, runsVersion, appInfo }}>
             <OnboardingModal />
             <BrowserRouter>
               <HistorySync />

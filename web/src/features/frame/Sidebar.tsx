@@ -18,8 +18,7 @@ import {
 } from "lucide-react";
 import sidebarBackground from "../../assets/sidebar-bg.jpg";
 import { DiscordIcon, ScrollArea } from "../../ui";
-import { useAppContext } from "../../app/AppContext";
-import { appVersion, invoke } from "../../native";
+import { useAppContext, useAppInfo } from "../../app/AppContext";
 import { characterIconPath, characterSlug, SIDEBAR_CHARACTERS, toShortCharacterKey } from "../../stand-ins/characters";
 import { useAuth, useUploadStatus } from "../../stand-ins/cloud";
 import { DISCORD_INVITE_URL } from "../../common/config";
@@ -85,6 +84,7 @@ export function Sidebar() {
   const { t, i18n } = useTranslation();
   const { pathname } = useLocation();
   const updater = useAppContext()?.updater;
+  const appInfo = useAppInfo();
   const { session } = useAuth();
   const upload = useUploadStatus();
   const names = gameNamesStore((state) => state.names);
@@ -97,7 +97,7 @@ export function Sidebar() {
 
   useEffect(() => {
     let live = true;
-    Promise.all([invoke("get_app_environment"), appVersion()])
+    Promise.all([appInfo.environment(), appInfo.version()])
       .then(([environment, version]) => {
         if (!live) return;
         setVersionText(environment === "portable" ? `v${version} - ${t("sidebar.env_portable")}` : `v${version}`);
@@ -106,7 +106,7 @@ export function Sidebar() {
     return () => {
       live = false;
     };
-  }, [t]);
+  }, [t, appInfo]);
 
   const settingsDot = updater ? updateVisibility(updater).dot : false;
 

@@ -3,8 +3,8 @@ import { useCallback, useEffect, useRef, useState, type ReactNode } from "react"
 import { useNavigate } from "react-router";
 import { Bug, ChevronDown, ExternalLink, FileDown, Heart } from "lucide-react";
 import { BlueskyIcon, Button, Card, DiscordIcon, GithubIcon, Progress, RadioGroup, ScrollArea, TwitchIcon, YoutubeIcon } from "../../ui";
-import { useAppContext } from "../../app/AppContext";
-import { type AppConfig, appVersion, type CloseBehavior as StoredCloseBehavior, invoke, openFolderDialog, type RunDirectoryInfo } from "../../native";
+import { useAppContext, useAppInfo } from "../../app/AppContext";
+import { type AppConfig, type CloseBehavior as StoredCloseBehavior, invoke, openFolderDialog, type RunDirectoryInfo } from "../../native";
 import { ChangelogList } from "./Changelog";
 import { cleanReleaseNotes } from "./changelog";
 import { BugReportModal } from "../../stand-ins/cloud";
@@ -52,6 +52,7 @@ const MONO = <span className="font-mono text-gray-300" />;
 export function SettingsPage() {
   const { t } = useTranslation();
   const context = useAppContext()!;
+  const appInfo = useAppInfo();
   const { config, setConfig, updater } = context;
   const [info, setInfo] = useState<RunDirectoryInfo | null>(null);
   const [error, setError] = useState<string | null>(null);
@@ -71,12 +72,12 @@ export function SettingsPage() {
 
   useEffect(() => {
     loadInfo();
-    appVersion().then(setVersion, logUnhandledRejection);
+    appInfo.version().then(setVersion, logUnhandledRejection);
     invoke("get_close_behavior").then(
       (answer) => setCloseBehavior(answer === "minimize" || answer === "quit" ? answer : null),
       logUnhandledRejection,
     );
-  }, [loadInfo]);
+  }, [loadInfo, appInfo]);
 
   const applied = (next: AppConfig) => {
     setConfig(next);
