@@ -1,5 +1,6 @@
 import { Component, type ErrorInfo, type ReactNode } from "react";
 import type { TFunction } from "i18next";
+import { asError } from "../common/errors";
 import { useTranslation } from "../i18n/react";
 import { createLogger, exportLogs, type ExportOutcome } from "../features/diagnostics";
 import { App } from "./App";
@@ -42,11 +43,11 @@ export class ErrorBoundary extends Component<Props, State> {
   state: State = { hasError: false, error: null, exportStatus: null };
 
   static getDerivedStateFromError(error: unknown): Partial<State> {
-    return { hasError: true, error: error instanceof Error ? error : new Error(String(error)) };
+    return { hasError: true, error: asError(error) };
   }
 
   componentDidCatch(error: unknown, info: ErrorInfo) {
-    const caught = error instanceof Error ? error : new Error(String(error));
+    const caught = asError(error);
     log.error(caught.message, caught.stack ?? "", info.componentStack ?? "");
   }
 

@@ -4,7 +4,8 @@ import { useNavigate } from "react-router";
 import { Bug, ChevronDown, ExternalLink, FileDown, Heart } from "lucide-react";
 import { BlueskyIcon, Button, Card, DiscordIcon, GithubIcon, Progress, RadioGroup, ScrollArea, TwitchIcon, YoutubeIcon } from "../../ui";
 import { useAppContext, useAppInfo } from "../../app/AppContext";
-import { type AppConfig, type CloseBehavior as StoredCloseBehavior, invoke, openFolderDialog, type RunDirectoryInfo } from "../../native";
+import { type AppConfig, type CloseBehavior as StoredCloseBehavior, invoke, openRunFolderDialog, type RunDirectoryInfo } from "../../native";
+import { errorText } from "../../common/errors";
 import { ChangelogList } from "./Changelog";
 import { cleanReleaseNotes } from "./changelog";
 import { BugReportModal } from "../../stand-ins/cloud";
@@ -17,9 +18,7 @@ export type CloseBehavior = StoredCloseBehavior | null;
 
 const SAVED_MS = 2000;
 const EXPORT_STATUS_MS = 3000;
-const FOLDER_DIALOG_TITLE = "Select folder containing .run files";
 
-const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 /** A timed flag or value that falls back to its rest value after a delay. */
 function useTransient<T>(rest: T, ms: number): [T, (value: T) => void] {
@@ -88,7 +87,7 @@ export function SettingsPage() {
 
   const browse = async () => {
     try {
-      const folder = await openFolderDialog(FOLDER_DIALOG_TITLE);
+      const folder = await openRunFolderDialog();
       if (folder === null || folder === undefined) return;
       applied(await invoke("save_custom_path", { path: folder }));
     } catch (failure) {

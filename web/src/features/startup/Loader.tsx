@@ -1,13 +1,10 @@
 // The start-up dialogs: initialise, then lead the user to a ready configuration.
 import { useEffect, useRef, useState, type ReactNode } from "react";
-import { type AppConfig, invoke, openFolderDialog } from "../../native";
+import { type AppConfig, invoke, openRunFolderDialog } from "../../native";
+import { errorText } from "../../common/errors";
 import { useTranslation } from "../../i18n/react";
 
 export type LoaderPhase = "loading" | "choose_steam_id" | "choose_profile" | "no_steam_ids" | "error";
-
-const FOLDER_PICKER_TITLE = "Select folder containing .run files";
-
-const errorText = (reason: unknown) => (reason instanceof Error ? reason.message : String(reason));
 
 export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
   const { t } = useTranslation();
@@ -75,7 +72,7 @@ export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
 
   const chooseFolder = async () => {
     try {
-      const path = await openFolderDialog(FOLDER_PICKER_TITLE);
+      const path = await openRunFolderDialog();
       if (path === null || path === undefined) return;
       setPhase("loading");
       setError(null);

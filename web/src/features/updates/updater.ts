@@ -2,6 +2,7 @@
 // installation and restart through the shell's updater plugin.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { createAppInfo, invoke, listen, type AppInfo, type FoundUpdate, type Unlisten } from "../../native";
+import { errorText } from "../../common/errors";
 import { IS_PELTO, UPDATE_ENDPOINT, UPDATE_TARGET, WEBSITE_URL } from "../../common/config";
 
 export type UpdateStatus =
@@ -75,10 +76,6 @@ function checkErrorText(error: unknown): string {
   return JSON.stringify(error);
 }
 
-function failureText(error: unknown): string {
-  if (error instanceof Error) return error.message;
-  return String(error);
-}
 
 export function initialUpdaterData(isPelto: boolean): UpdaterData {
   return {
@@ -159,7 +156,7 @@ export function useUpdater(isPelto: boolean = IS_PELTO, appInfo?: AppInfo): Upda
       console.log("[varn] Installer launched, relaunching app...");
       await invoke("plugin:process|restart");
     } catch (error) {
-      const message = failureText(error);
+      const message = errorText(error);
       console.error(`[varn] Update failed: ${message}\nVersion: ${found.version}\nFull error:`, error);
       patch({ errorMessage: message, status: "error" });
     } finally {
@@ -206,7 +203,7 @@ export function useUpdater(isPelto: boolean = IS_PELTO, appInfo?: AppInfo): Upda
       if (response.ok) line += ` — body: ${(await response.text()).slice(0, 200)}`;
       results.push(line);
     } catch (error) {
-      results.push(`Endpoint fetch error: ${failureText(error)}`);
+      results.push(`Endpoint fetch error: ${errorText(error)}`);
     }
     try {
       const found = await invoke("plugin:updater|check");
