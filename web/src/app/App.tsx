@@ -1,25 +1,16 @@
 import { useCallback, useEffect, useState } from "react";
-import { BrowserRouter, Route, Routes } from "react-router";
+import { BrowserRouter } from "react-router";
 import { AppContext, useRunsVersion } from "./AppContext";
 import { createAppInfo, invoke, subscribe, type AppConfig } from "../native";
 import { IS_PELTO } from "../common/config";
 import { logUnhandledRejection } from "../features/diagnostics";
-import { AccountPage, AuthProvider, OnboardingModal, UploadProvider } from "../stand-ins/cloud";
-import { CloseDialog, handleCloseRequest, Layout, Toast } from "../features/frame";
+import { AuthProvider, OnboardingModal, UploadProvider } from "../stand-ins/cloud";
+import { CloseDialog, handleCloseRequest, Toast } from "../features/frame";
 import { useCardDescriptionsLoader, useGameNamesLoader } from "../stand-ins/gameTexts";
 import { trayLabels, useTranslation } from "../i18n/react";
 import { Loader, useStorageBackup } from "../features/startup";
 import { HistorySync, runOrderStore } from "../features/navigation";
-import {
-  AchievementsPage,
-  CharacterStatsPage,
-  GlobalStatsPage,
-  HistoryPage,
-  MyStatsPage,
-  PrivacyPage,
-  RunDetailPage,
-  SettingsPage,
-} from "./pages";
+import { AppRoutes } from "./routes";
 import { useUpdater } from "../features/updates";
 
 /** Every cached run id, newest first, into the run-order store; a failure keeps the old list. */
@@ -91,19 +82,7 @@ export function App() {
             <OnboardingModal />
             <BrowserRouter>
               <HistorySync />
-              <Routes>
-                <Route element={<Layout />}>
-                  <Route index element={<HistoryPage />} />
-                  <Route path="/run/:timestamp" element={<RunDetailPage />} />
-                  <Route path="/stats" element={<MyStatsPage />} />
-                  <Route path="/global-stats" element={<GlobalStatsPage />} />
-                  <Route path="/global-stats/:characterSlug" element={<CharacterStatsPage />} />
-                  <Route path="/achievements" element={<AchievementsPage />} />
-                  <Route path="/account" element={<AccountPage />} />
-                  <Route path="/settings" element={<SettingsPage />} />
-                  <Route path="/privacy" element={<PrivacyPage />} />
-                </Route>
-              </Routes>
+              <AppRoutes />
             </BrowserRouter>
             {toast && <Toast message={toast.message} stamp={toast.stamp} onDone={toastDone} />}
             {closeDialog}
