@@ -3,6 +3,7 @@ import { Slot } from "@radix-ui/react-slot";
 
 // The interface's few button looks in one place; `asChild` lends a look to a link.
 const VARIANTS = {
+  primary: "rounded bg-emerald-600 text-sm hover:bg-emerald-500",
   secondary: "rounded bg-gray-700 text-sm hover:bg-gray-600",
   danger: "rounded bg-red-700 text-sm hover:bg-red-600",
   link: "text-sm text-emerald-400 hover:underline",
@@ -11,6 +12,7 @@ const VARIANTS = {
 const SIZES = {
   sm: "px-3 py-1.5",
   md: "px-3 py-2",
+  lg: "px-4 py-2",
   none: "",
 } as const;
 

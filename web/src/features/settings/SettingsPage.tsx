@@ -2,7 +2,7 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import { useNavigate } from "react-router";
 import { Bug, ChevronDown, ExternalLink, FileDown, Heart } from "lucide-react";
-import { BlueskyIcon, Button, Card, DiscordIcon, GithubIcon, Progress, RadioGroup, ScrollArea, TwitchIcon, YoutubeIcon } from "../../ui";
+import { BlueskyIcon, Button, buttonClass, Card, DiscordIcon, GithubIcon, Progress, RadioGroup, ScrollArea, TwitchIcon, YoutubeIcon } from "../../ui";
 import { useAppContext, useAppInfo } from "../../app/AppContext";
 import { type AppConfig, type CloseBehavior as StoredCloseBehavior, invoke, openRunFolderDialog, type RunDirectoryInfo } from "../../native";
 import { errorText } from "../../common/errors";
@@ -356,7 +356,7 @@ function PeltoNotice() {
       <p className="text-gray-400">{t("settings.pelto_body")}</p>
       <ExternalAnchor
         href={PELTO_MOD_PAGE_URL}
-        className="inline-flex items-center gap-1.5 rounded bg-gray-700 px-3 py-1.5 hover:bg-gray-600"
+        className={buttonClass("secondary", "sm", "inline-flex items-center gap-1.5")}
       >
         <ExternalLink size={14} />
         {t("settings.pelto_check_updates")}
