@@ -792,7 +792,7 @@ export function writeOutput(result, outDir = OUTPUT_DIR) {
     if (!Object.keys(byCode).length) continue;
     mkdirSync(join(outDir, "gameTexts", family), { recursive: true });
     for (const [code, map] of Object.entries(byCode)) {
-      writeFileSync(join(outDir, "gameTexts", family, `${code}.json`), JSON.stringify(map));
+      writeFileSync(join(outDir, "gameTexts", family, `${family}-${code}.json`), JSON.stringify(map));
     }
   }
 }
