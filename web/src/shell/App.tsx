@@ -5,7 +5,7 @@ import { invoke, listen, unlistenLater } from "./bridge";
 import { AccountPage, AuthProvider, OnboardingModal, UploadProvider } from "./cloud";
 import { CloseDialog } from "./CloseDialog";
 import { handleCloseRequest } from "./closeFlow";
-import { useCardDescriptionsLoader, useGameNamesLoader } from "./gameTexts";
+import { useCardDescriptionsLoader, useGameNamesLoader } from "../features/catalogue";
 import { trayLabels, useTranslation } from "./i18n";
 import { Layout } from "./Layout";
 import { Loader } from "./Loader";
