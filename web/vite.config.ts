@@ -16,5 +16,11 @@ export default defineConfig({
     globals: true,
     setupFiles: ["./src/test-setup.ts"],
     include: ["src/**/*.test.{ts,tsx}", "eslint/**/*.test.js"],
+    // Tests run on the catalogue's hand-made fixture, never on the build's game data (the
+    // replacements resolve beside the importing module in src/features/catalogue).
+    alias: [
+      { find: /^\.\/catalogueSource$/, replacement: "./fixtureSource" },
+      { find: /^\.\/textModules$/, replacement: "./fixtureTextModules" },
+    ],
   },
 });

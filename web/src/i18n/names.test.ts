@@ -1,4 +1,4 @@
-import { DEVELOPER_NAME, PRIVACY_CONTROLLER, PRIVACY_EMAIL } from "../shell/config";
+import { DEVELOPER_NAME, PRIVACY_CONTROLLER, PRIVACY_EMAIL } from "../common/config";
 import { SUPPORTED_LANGUAGES, i18n } from "./index";
 
 // Texts that carry the configured names or legal wording: each translation must read in its

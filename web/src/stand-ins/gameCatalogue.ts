@@ -1,17 +1,5 @@
-// What the shell needs of the game catalogue until that subsystem lands: the loaded game
-// names and two character helpers.
-import { create } from "zustand";
-
-interface GameNamesState {
-  /** Game name of an id in the interface language; a missing id has no entry. */
-  names: Record<string, string>;
-  setNames(names: Record<string, string>): void;
-}
-
-export const gameNamesStore = create<GameNamesState>((set) => ({
-  names: {},
-  setNames: (names) => set({ names }),
-}));
+// Character helpers the shell needs before the display rules land; the game names themselves
+// come from the catalogue's store (features/catalogue).
 
 /** English fallback: "CHARACTER.THE_SILENT" gives "The Silent". */
 export function characterDisplayName(id: string): string {
