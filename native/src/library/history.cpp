@@ -79,8 +79,12 @@ Result<fs::path> resolve_history_dir(const AppConfig& config) {
 Result<std::vector<fs::path>> list_run_files(const AppConfig& config) {
   auto dir = resolve_history_dir(config);
   if (!dir) return std::move(dir).take_error();
+  return list_run_files_in(*dir);
+}
+
+Result<std::vector<fs::path>> list_run_files_in(const fs::path& dir) {
   std::vector<fs::path> paths;
-  auto listed = for_each_run_entry(*dir, "Failed to read history dir: ",
+  auto listed = for_each_run_entry(dir, "Failed to read history dir: ",
                                    [&](const fs::path& p) { paths.push_back(p); });
   if (!listed) return std::move(listed).take_error();
   sort_paths(paths);

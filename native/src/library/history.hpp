@@ -20,6 +20,10 @@ Result<std::filesystem::path> resolve_history_dir(const AppConfig& config);
 // path order.
 Result<std::vector<std::filesystem::path>> list_run_files(const AppConfig& config);
 
+// The same for a folder given directly (the watched one); fails with
+// "Failed to read history dir: {reason}".
+Result<std::vector<std::filesystem::path>> list_run_files_in(const std::filesystem::path& dir);
+
 bool has_run_extension(const std::filesystem::path& path);
 
 // The file name's stem as an unsigned decimal (optional "+", leading zeros allowed).
