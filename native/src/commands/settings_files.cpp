@@ -167,4 +167,16 @@ Result<std::string> save_local_storage(const LocalStorage& data) {
   return std::string("null");
 }
 
+void tidy_app_folders() {
+  auto appdata = appdata_dir();
+  if (!appdata) return;
+  const std::filesystem::path own = *appdata / "varn";
+  const std::filesystem::path shell = *appdata / "com.morvi.varn";
+  tighten_private_dir(own);
+  tighten_private_dir(shell);
+  remove_stale_temporaries(own, {"config.json", "update_prefs.json", "local_storage.json", ".startup_pending",
+                                 ".failure_count"});
+  remove_stale_temporaries(shell, {".window-state.json"});
+}
+
 }  // namespace varn

@@ -61,9 +61,18 @@ Result<void> check_folder_name(std::string_view name, std::string_view what) {
   return {};
 }
 
+Result<void> check_custom_path(std::string_view path) {
+  if (path.empty() || (path.front() == '/' && path.find('\0') == std::string_view::npos)) return {};
+  std::string shown(path);
+  std::string text;
+  for (char c : shown) text += c == '\0' ? std::string("\xEF\xBF\xBD") : std::string(1, c);
+  return make_error("Invalid history folder path: " + lossy_utf8(text));
+}
+
 Result<fs::path> resolve_history_dir(const AppConfig& config) {
   fs::path candidate;
   if (config.custom_history_path) {
+    if (auto ok = check_custom_path(*config.custom_history_path); !ok) return std::move(ok).take_error();
     candidate = fs::path(*config.custom_history_path);
   } else {
     auto steam = steam_dir();

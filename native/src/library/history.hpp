@@ -50,4 +50,9 @@ Result<RunDirectoryInfo> run_directory_info();
 // A Steam id or profile joined into a path must be one plain folder name.
 Result<void> check_folder_name(std::string_view name, std::string_view what);
 
+// A picked history folder must be an absolute path without NUL (the system would see only
+// the part before it); the empty text passes and is then simply not found. Fails with
+// "Invalid history folder path: {path}" (a NUL shown as U+FFFD).
+Result<void> check_custom_path(std::string_view path);
+
 }  // namespace varn

@@ -9,6 +9,7 @@
 
 #include "cache/run_cache.hpp"
 #include "commands/close.hpp"
+#include "commands/settings_files.hpp"
 #include "commands/startup_guard.hpp"
 #include "lib/dispatcher.hpp"
 #include "commands/tray.hpp"
@@ -24,7 +25,10 @@ RunCache* g_cache = nullptr;  // the one managed state; lives until the process 
 
 }  // namespace
 
-void host_startup_guard() { check_previous_startup(); }
+void host_startup_guard() {
+  tidy_app_folders();
+  check_previous_startup();
+}
 
 void host_create_state() { g_cache = new RunCache(); }
 
