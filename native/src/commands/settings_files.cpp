@@ -2,6 +2,7 @@
 
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/files.hpp"
 #include "core/read_file.hpp"
@@ -174,9 +175,14 @@ void tidy_app_folders() {
   const std::filesystem::path shell = *appdata / "com.morvi.varn";
   tighten_private_dir(own);
   tighten_private_dir(shell);
-  remove_stale_temporaries(own, {"config.json", "update_prefs.json", "local_storage.json", ".startup_pending",
-                                 ".failure_count"});
-  remove_stale_temporaries(shell, {".window-state.json"});
+  // write_file_atomic's ".{name}.XXXXXX"; GLib's "{name}.XXXXXX" for the window state.
+  std::vector<std::string> prefixes;
+  for (const char* name :
+       {"config.json", "update_prefs.json", "local_storage.json", ".startup_pending", ".failure_count"}) {
+    prefixes.push_back("." + std::string(name) + ".");
+  }
+  remove_stale_temporaries(own, prefixes);
+  remove_stale_temporaries(shell, {"..window-state.json.", ".window-state.json."});
 }
 
 }  // namespace varn

@@ -90,16 +90,13 @@ bool is_temporary_of(std::string_view name, std::string_view prefix) {
 
 }  // namespace
 
-void remove_stale_temporaries(const fs::path& dir, const std::vector<std::string_view>& names) {
+void remove_stale_temporaries(const fs::path& dir, const std::vector<std::string>& prefixes) {
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().native();
     bool stale = false;
-    for (std::string_view file : names) {
-      const std::string own = std::string(file) + ".";
-      stale = stale || is_temporary_of(name, "." + own) || is_temporary_of(name, own);
-    }
+    for (const std::string& prefix : prefixes) stale = stale || is_temporary_of(name, prefix);
     std::error_code kind_ec;
     if (stale && it->symlink_status(kind_ec).type() == fs::file_type::regular) ::unlink(it->path().c_str());
   }

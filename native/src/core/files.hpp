@@ -26,10 +26,10 @@ Result<void> create_private_dirs(const std::filesystem::path& dir);
 // The error is the bare os_error_message.
 Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view bytes);
 
-// Removes what a write of one of `names` in `dir` leaves when the process is killed
-// midway: "." + name + ".XXXXXX" (write_file_atomic) and name + ".XXXXXX" (GLib's writer),
-// regular files only. Such copies may hold the cloud session's tokens.
-void remove_stale_temporaries(const std::filesystem::path& dir, const std::vector<std::string_view>& names);
+// Removes the regular files of `dir` named one of `prefixes` followed by six letters or
+// digits: what a write through a temporary file (mkstemp's "XXXXXX") leaves when the
+// process is killed midway. Such copies may hold the cloud session's tokens.
+void remove_stale_temporaries(const std::filesystem::path& dir, const std::vector<std::string>& prefixes);
 
 // An existing real folder whose rights reach beyond its owner is narrowed to 0700.
 void tighten_private_dir(const std::filesystem::path& dir);

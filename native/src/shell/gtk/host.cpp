@@ -16,6 +16,7 @@
 #include "json/parse.hpp"
 #include "manifest/permissions.hpp"
 #include "shell/dialogs.hpp"
+#include "shell/gtk/updater.hpp"
 
 namespace varn::gtk {
 namespace {
@@ -27,6 +28,7 @@ RunCache* g_cache = nullptr;  // the one managed state; lives until the process 
 
 void host_startup_guard() {
   tidy_app_folders();
+  updater_remove_leftovers();
   check_previous_startup();
 }
 
