@@ -41,6 +41,7 @@ class App:
     """One application process started through WebKitWebDriver."""
 
     def __init__(self, appdata, **env):
+        self.appdata = appdata
         self.dir = tempfile.mkdtemp(prefix="varn-run-")
         self.rc_file = os.path.join(self.dir, "rc")
         self.opened = os.path.join(self.dir, "opened")
@@ -234,6 +235,45 @@ def bridge_answers_refuses_and_keeps_scope():
         app.s.script("location.href = 'https://example.org/elsewhere'")
         time.sleep(0.5)
         eq(app.s.url(), before, "page after a scripted navigation")
+    finally:
+        app.close()
+
+
+@test
+def only_the_top_frame_reaches_the_bridge_and_it_stays_on_the_app_origin():
+    app = App(fresh_appdata())
+    try:
+        # A sandboxed srcdoc frame (origin "null") and a same-page blank frame post to the
+        # handler directly, with and without a guessed token.
+        probe = (
+            "const done = arguments[0]; const seen = [];"
+            "window.addEventListener('message', e => { if (e.data && e.data.probe) {"
+            "  seen.push(e.data.result); if (seen.length === 4) done(seen.sort()); } });"
+            "function child() {"
+            "  const h = window.webkit.messageHandlers.varn;"
+            "  for (const token of [undefined, '0'.repeat(32)])"
+            "    h.postMessage({cmd: 'set_close_behavior', args: JSON.stringify({behavior: 'quit'}), token}).then("
+            "      v => parent.postMessage({probe: 1, result: 'ok ' + v}, '*'),"
+            "      e => parent.postMessage({probe: 1, result: 'err ' + (e && e.message || e)}, '*'));"
+            "}"
+            "const body = '<script>(' + child.toString() + ')()</' + 'script>';"
+            "const sandboxed = document.createElement('iframe'); sandboxed.sandbox = 'allow-scripts';"
+            "sandboxed.srcdoc = body; document.body.appendChild(sandboxed);"
+            "const plain = document.createElement('iframe'); plain.srcdoc = body; document.body.appendChild(plain);")
+        refused = "err Command set_close_behavior not allowed from this frame"
+        eq(app.s.async_script(probe), [refused] * 4, "calls from frames")
+        check(not os.path.exists(os.path.join(app.appdata, "varn", "update_prefs.json")), "no settings written")
+        eq(app.s.invoke("plugin:app|version"), ["ok", "0.63.0"], "the top frame still calls")
+
+        # The top frame cannot be made blank either: it stays on the application's page.
+        before = app.s.url()
+        app.s.script("window.__mark = 1")
+        for navigation in ("location.href = 'about:blank'", "location.replace('about:blank')"):
+            app.s.script(navigation)
+            time.sleep(1)
+            wait_for(lambda: app.s.url() == before, f"page after {navigation}")
+            wait_for_page(app.s)
+        eq(app.s.invoke("plugin:app|version"), ["ok", "0.63.0"], "bridge after the blank attempts")
     finally:
         app.close()
 
