@@ -14,7 +14,6 @@ inline constexpr const char* kBridgeScript = R"JS((() => {
   // The message handler is reachable from every frame of the page; only this script,
   // injected into the top frame alone, knows the token the shell checks on every call.
   const port = window.webkit.messageHandlers.varn;
-  const post = port.postMessage.bind(port);
   const token = '@VARN_BRIDGE_TOKEN@';
   const listeners = new Map();
   const toError = (e) => new Error(typeof e === 'string' ? e : (e && e.message) || String(e));
@@ -25,7 +24,7 @@ inline constexpr const char* kBridgeScript = R"JS((() => {
     } catch (e) {
       return Promise.reject(toError(e));
     }
-    return post({ cmd: String(cmd), args: text, token }).then(
+    return port.postMessage({ cmd: String(cmd), args: text, token }).then(
       (answer) => JSON.parse(answer),
       (e) => { throw toError(e); });
   }
