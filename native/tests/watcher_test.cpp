@@ -133,7 +133,7 @@ TEST_F(WatchEventTest, RescanReconcilesWithTheFolder) {
   watches.made.back()->callback(rescan);
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_THAT(log, ::testing::StartsWith("[varn] Watcher: event queue overflowed; re-reading " + dir().native() + "\n"));
-  EXPECT_THAT(log, ::testing::HasSubstr("[varn] Watcher: skip Failed to parse " + (dir() / "17.run").native()));
+  EXPECT_THAT(log, ::testing::HasSubstr("[varn] Watcher: skip " + (dir() / "17.run").native() + ": Failed to parse "));
   EXPECT_EQ(timestamps(cache), std::vector<std::uint64_t>{16});
   EXPECT_EQ(events(), 1u);
 

@@ -147,7 +147,7 @@ Result<void> RunCache::populate(const AppConfig& config, std::shared_ptr<EventSi
 }
 
 RunCache::RunData RunCache::read_runs(const std::vector<fs::path>& paths, const std::string& steam_id,
-                                      std::vector<std::string>& errors) {
+                                      std::vector<std::pair<fs::path, std::string>>& skipped) {
   // Names that give no id, or the id 0, are skipped without a line.
   std::vector<std::optional<std::uint64_t>> ids(paths.size());
   for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -162,7 +162,7 @@ RunCache::RunData RunCache::read_runs(const std::vector<fs::path>& paths, const 
     if (!read[i]) continue;
     Result<CachedRun>& run = *read[i];
     if (!run) {
-      errors.push_back(run.error());
+      skipped.emplace_back(paths[i], run.error());
       continue;
     }
     fresh.runs.insert_or_assign(*ids[i], std::move(*run));
@@ -198,9 +198,9 @@ Result<void> RunCache::fill(const AppConfig& config, const std::shared_ptr<Event
 
   auto paths = list_run_files(config);
   if (!paths) return std::move(paths).take_error();
-  std::vector<std::string> errors;
-  RunData fresh = read_runs(*paths, config.steam_id, errors);
-  for (const std::string& error : errors) log_line("Skipping malformed run file: " + error);
+  std::vector<std::pair<fs::path, std::string>> skipped;
+  RunData fresh = read_runs(*paths, config.steam_id, skipped);
+  for (const auto& [path, error] : skipped) log_line("Skipping malformed run file: " + error);
   const std::size_t count = fresh.runs.size();
   // The old watch stops before the swap, so none of its reports lands in the new runs.
   stop_watch();
@@ -278,9 +278,9 @@ void RunCache::reconcile(const WatchReport& report, EventSink& app, const std::s
     return;
   }
   // Read outside the lock: the queries go on meanwhile, and only this thread changes runs.
-  std::vector<std::string> errors;
-  RunData fresh = read_runs(*paths, steam_id, errors);
-  for (const std::string& error : errors) log_line("Watcher: skip " + error);
+  std::vector<std::pair<fs::path, std::string>> skipped;
+  RunData fresh = read_runs(*paths, steam_id, skipped);
+  for (const auto& [path, error] : skipped) log_line("Watcher: skip " + path_text(path) + ": " + error);
   {
     std::unique_lock lock(data_lock_);
     std::swap(data_, fresh);

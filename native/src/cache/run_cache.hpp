@@ -65,9 +65,9 @@ class RunCache {
     std::vector<RunSummary> summaries;
   };
   static void rebuild_sorted(RunData& data);
-  // The runs of `paths` read afresh; the skipped files' errors in path order.
+  // The runs of `paths` read afresh; the skipped files with their errors, in path order.
   static RunData read_runs(const std::vector<std::filesystem::path>& paths, const std::string& steam_id,
-                           std::vector<std::string>& errors);
+                           std::vector<std::pair<std::filesystem::path, std::string>>& skipped);
   void reconcile(const WatchReport& report, EventSink& app, const std::string& steam_id);
   Result<void> fill(const AppConfig& config, const std::shared_ptr<EventSink>& app);
   void stop_watch();
