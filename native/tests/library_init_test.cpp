@@ -163,5 +163,34 @@ TEST_F(InitializeTest, SaveCustomPath) {
             "Path is not a directory: " + picked + "/4.run");
 }
 
+// A path with a NUL (the system would see the folder before it) or a relative one is
+// refused when picked, and a stored one is treated like a missing folder.
+TEST_F(InitializeTest, CustomPathsMustBeAbsoluteWithoutNul) {
+  const std::string picked = (root() / "picked").native();
+  write_text(fs::path(picked) / "4.run", run_json());
+  const fs::path was = fs::current_path();
+  fs::current_path(root());  // "picked" would name the folder
+  const std::string with_nul = picked + std::string("\0/elsewhere", 11);
+  const std::pair<std::string, std::string> cases[] = {
+      {with_nul, "Invalid history folder path: " + picked + "\xEF\xBF\xBD/elsewhere"},
+      {"picked", "Invalid history folder path: picked"},
+      {"./picked", "Invalid history folder path: ./picked"},
+  };
+  for (const auto& [path, error] : cases) {
+    auto saved = quiet([&] { return save_custom_path(path, cache, sink); });
+    ASSERT_FALSE(saved) << path;
+    EXPECT_EQ(saved.error(), error);
+    EXPECT_FALSE(fs::exists(config_file()));
+  }
+
+  fs::create_directories(history("1", "profile1"));
+  for (const auto& [path, error] : cases) {
+    write_text(config_file(), R"({"steam_id":"","profile":"","custom_history_path":")" +
+                                  (path == with_nul ? picked + "\\u0000/elsewhere" : path) + "\"}");
+    EXPECT_EQ(*init(), ready("1", "profile1")) << path;
+  }
+  fs::current_path(was);
+}
+
 }  // namespace
 }  // namespace varn

@@ -1,6 +1,10 @@
 // The command bridge: page -> native calls with a reply, and the navigation lock that
 // keeps the main frame on the application's own origin.
+#include <sys/random.h>
+
+#include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -25,6 +29,34 @@ bool is_opener_scheme(std::string_view uri) {
   for (std::string_view s : {"http:", "https:", "mailto:", "tel:"})
     if (uri.substr(0, s.size()) == s) return true;
   return false;
+}
+
+// 128 random bits for this process, known only to the bridge script of the top frame.
+const std::string& bridge_token() {
+  static const std::string token = [] {
+    unsigned char bytes[16];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+      const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+      if (n > 0) got += static_cast<std::size_t>(n);
+      else if (errno != EINTR) std::abort();  // no randomness: no safe bridge either
+    }
+    std::string hex;
+    for (unsigned char b : bytes) {
+      hex += "0123456789abcdef"[b >> 4];
+      hex += "0123456789abcdef"[b & 15];
+    }
+    return hex;
+  }();
+  return token;
+}
+
+bool token_matches(const std::string& given) {
+  const std::string& token = bridge_token();
+  if (given.size() != token.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < token.size(); ++i) diff |= static_cast<unsigned char>(given[i] ^ token[i]);
+  return diff == 0;
 }
 
 // The message's own script context ends with the signal; answers are built in one
@@ -115,6 +147,12 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   Reply reply = make_reply(message_reply);
   const std::string name = js_string(message, "cmd");
   const std::string args = js_string(message, "args", "{}");
+  // A call without the token comes from another frame than the top one (a sandboxed or
+  // foreign frame reaches the same handler): it is refused whatever the window shows.
+  if (!token_matches(js_string(message, "token"))) {
+    reply(Error{"Command " + name + " not allowed from this frame"});
+    return TRUE;
+  }
   // Calls count only from the application's own pages in the window "main".
   const char* page = app().view ? webkit_web_view_get_uri(app().view) : nullptr;
   Result<void> allowed = host_check_call(is_app_uri(page) ? kOrigin : (page ? page : ""), name);
@@ -146,6 +184,22 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   webkit_policy_decision_ignore(decision);
   if (is_opener_scheme(u) && webkit_navigation_action_is_user_gesture(action)) open_with_system(std::string(u));
   return TRUE;
+}
+
+// about:blank passes the policy check for frames, but the top frame must stay on the
+// application's origin: a blank top page would leave the window empty until a restart.
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_STARTED && event != WEBKIT_LOAD_COMMITTED) return;
+  const char* uri = webkit_web_view_get_uri(view);
+  if (!uri || is_app_uri(uri)) return;
+  g_printerr("[varn] the page left the application's origin (%s); going back\n", uri);
+  webkit_web_view_stop_loading(view);
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  if (webkit_web_view_can_go_back(view)) {
+    webkit_web_view_go_back(view);
+  } else {
+    webkit_web_view_load_uri(view, (std::string(kOrigin) + "/" + host_context().config.windows.front().url).c_str());
+  }
 }
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
@@ -196,7 +250,9 @@ void install_bridge(WebKitUserContentManager* manager) {
   // The bridge first: the dialog and opener scripts call through it.
   for (std::string_view source : {std::string_view(kBridgeScript), manifest::kDialogPageScript,
                                   manifest::kOpenerPageScript}) {
-    const std::string text(source);
+    std::string text(source);
+    if (const auto at = text.find(kBridgeTokenPlaceholder); at != std::string::npos)
+      text.replace(at, std::string_view(kBridgeTokenPlaceholder).size(), bridge_token());
     WebKitUserScript* script = webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, script);
@@ -209,6 +265,7 @@ void install_bridge(WebKitUserContentManager* manager) {
 void install_navigation_lock(WebKitWebView* view) {
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
 }
 
 }  // namespace varn::gtk
