@@ -239,6 +239,35 @@ def bridge_answers_refuses_and_keeps_scope():
 
 
 @test
+def many_calls_at_once_are_all_answered_and_the_window_lives_on():
+    appdata = fresh_appdata()
+    subprocess.run([sys.executable, os.path.join(ROOT, "tools", "gen_runs.py"), "--layout", "appdata",
+                    "--steam-id", "76561198000000001", "--out", appdata, "--count", "300", "--seed", "3"],
+                   check=True, capture_output=True)
+    app = App(appdata)
+    try:
+        # Un-awaited, as pages switching quickly issue them; each answer is checked for its shape.
+        fire = ("const done = arguments[arguments.length - 1]; const names = arguments[0]; const calls = [];"
+                "for (let i = 0; i < 180; i++) { const name = names[i % 3];"
+                "  calls.push(window.__VARN__.invoke(name, name === 'get_run_directory_info' ? {} : {filter: null})"
+                "    .then(v => name === 'get_runs_page' ? typeof v.total : name === 'get_stats_summary'"
+                "      ? typeof v : typeof v.file_count, e => 'error: ' + e.message)); }"
+                "Promise.all(calls).then(done);")
+        names = ["get_runs_page", "get_stats_summary", "get_run_directory_info"]
+        eq(app.s.invoke("initialize")[0], "ok", "initialize")
+        for _ in range(2):
+            answers = app.s.async_script(fire, names, timeout=60)
+            eq(sorted(set(answers)), ["number", "object"], "kinds of answer")
+            eq(len(answers), 180, "answers")
+        # The engine drops its idle script context about ten seconds after the last answer.
+        time.sleep(12)
+        eq(app.s.invoke("get_app_environment"), ["ok", "portable"], "a call after the idle time")
+        eq(app.exit_code(0), None, "exit code while running")
+    finally:
+        app.close()
+
+
+@test
 def blank_target_link_goes_to_the_opener_and_the_page_stays():
     app = App(fresh_appdata())
     try:

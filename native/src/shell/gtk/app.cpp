@@ -21,8 +21,6 @@ namespace {
 App g_app;
 GThread* g_main_thread = nullptr;
 
-bool on_main_thread() { return g_thread_self() == g_main_thread; }
-
 void spin_main_loop(int ms) {
   const gint64 until = g_get_monotonic_time() + ms * 1000;
   while (g_get_monotonic_time() < until) {
@@ -219,6 +217,8 @@ bool build_context_on_thread() {
 }  // namespace
 
 App& app() { return g_app; }
+
+bool on_main_thread() { return g_thread_self() == g_main_thread; }
 
 void post_to_main(std::function<void()> fn, int priority) {
   auto* heap = new std::function<void()>(std::move(fn));
