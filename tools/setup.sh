@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth openbox webkit2gtk-driver x11-utils imagemagick
   fonts-noto-cjk fonts-thai-tlwg fonts-noto-core
+  gdb xdotool  # the window soak: backtraces of crashes, plain X input
 )
 # Node.js may come from elsewhere than Debian (Debian 12's own is too old); install it only when absent.
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
