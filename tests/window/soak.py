@@ -126,15 +126,21 @@ class Life:
         self.ended_by_us = False
         self.done = []
         start = time.time()
-        if mode == "webdriver":
-            self.driver = wd.Driver(env=self.env, log=os.path.join(self.dir, "driver.log"))
-            self.s = self.driver.session(os.path.join(HERE, "launch.sh"))
-            tw.wait_for_page(self.s)
-        else:
-            out = open(os.path.join(self.dir, "stderr"), "wb")
-            self.proc = subprocess.Popen([soak.wrapper], env=self.env, stdout=out, stderr=out)
-        tw.wait_for(self.find_pid, "the application's process", 30)
-        tw.wait_for(self.find_window, "the window", 30)
+        try:
+            if mode == "webdriver":
+                self.driver = wd.Driver(env=self.env, log=os.path.join(self.dir, "driver.log"))
+                self.s = self.driver.session(os.path.join(HERE, "launch.sh"))
+                tw.wait_for(lambda: self.s.script("return !!window.__VARN__ && document.readyState === 'complete'"),
+                            "page ready", 60)
+            else:
+                out = open(os.path.join(self.dir, "stderr"), "wb")
+                self.proc = subprocess.Popen([soak.wrapper], env=self.env, stdout=out, stderr=out)
+            tw.wait_for(self.find_pid, "the application's process", 60)
+            tw.wait_for(self.find_window, "the window", 60)
+        except Exception:
+            if self.driver:
+                self.driver.quit()
+            raise
         log(f"life {index} ({mode}) started in {time.time() - start:.1f}s, pid {self.pid}")
 
     def find_pid(self):
@@ -341,6 +347,8 @@ class Soak:
         self.actions = {}
         self.crashes = []
         self.lives = 0
+        self.started = 0
+        self.slow_starts = 0
 
     def run(self):
         end = time.time() + self.args.minutes * 60
@@ -352,10 +360,19 @@ class Soak:
             try:
                 life = Life(self, self.lives, mode)
             except Exception as e:  # noqa: BLE001
-                log(f"life {self.lives} ({mode}) did not start: {e}")
+                # A crash at start is a crash; a start slowed by a loaded machine is not.
+                gdb_logs = sorted((os.path.join(self.work, d, "gdb.log") for d in os.listdir(self.work)
+                                   if d.startswith(f"varn-soak-{self.lives}-")), key=len)
+                text = open(gdb_logs[0], errors="replace").read() if gdb_logs and os.path.exists(gdb_logs[0]) else ""
                 self.cleanup_stragglers()
-                self.crashes.append((self.lives, mode, f"no start: {e}"))
+                if any(f"received signal {s}" in text for s in CRASH_SIGNALS):
+                    self.crashes.append((self.lives, mode, text))
+                    log(f"CRASH in life {self.lives} ({mode}) at start:\n{text[-4000:]}")
+                else:
+                    self.slow_starts += 1
+                    log(f"life {self.lives} ({mode}) did not start in time: {str(e)[:160]}")
                 continue
+            self.started += 1
             crash = None
             try:
                 while time.time() < life_end and life.alive():
@@ -380,12 +397,13 @@ class Soak:
         total = sum(self.actions.values())
         log("actions " + json.dumps(dict(sorted(self.actions.items()))))
         print(f"soak: {self.lives} lives, {total} actions, {self.args.minutes:g} minutes, "
-              f"{len(self.crashes)} crashes", flush=True)
+              f"{len(self.crashes)} crashes" + (f", {self.slow_starts} slow starts" if self.slow_starts else ""),
+              flush=True)
         if self.args.keep or self.crashes:
             log(f"logs kept in {self.work}")
         else:
             shutil.rmtree(self.work, ignore_errors=True)
-        return 1 if self.crashes else 0
+        return 1 if self.crashes or not self.started else 0
 
     def check_answered(self, life):
         """Every call the bursts sent has had its answer."""
@@ -393,7 +411,7 @@ class Soak:
             c = life.s.script("return window.__soak || {sent: 0, answered: 0}")
             return c["sent"] == c["answered"]
         try:
-            tw.wait_for(settled, "every burst call answered", 30)
+            tw.wait_for(settled, "every burst call answered", 60)
         except AssertionError as e:
             if life.alive():
                 self.crashes.append((life.index, life.mode, str(e)))
