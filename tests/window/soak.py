@@ -215,11 +215,13 @@ class Life:
         n = rng.choice([10, 30, 90, 180])
         self.s.script(
             "const names = arguments[0], n = arguments[1];"
-            "window.__soak = window.__soak || {sent: 0, answered: 0};"
-            "for (let i = 0; i < n; i++) { window.__soak.sent++;"
+            "const soak = window.__soak = window.__soak || {sent: 0, answered: 0, pending: {}};"
+            "for (let i = 0; i < n; i++) { soak.sent++;"
             "  const name = names[i % names.length];"
+            "  soak.pending[name] = (soak.pending[name] || 0) + 1;"
             "  const args = name.startsWith('get_runs') || name.startsWith('get_stats') ? {filter: null} : {};"
-            "  window.__VARN__.invoke(name, args).finally(() => window.__soak.answered++).catch(() => {}); }",
+            "  window.__VARN__.invoke(name, args).finally(() => { soak.answered++; soak.pending[name]--; })"
+            "    .catch(() => {}); }",
             READS, n)
 
     def do_language(self, rng):
@@ -407,15 +409,18 @@ class Soak:
 
     def check_answered(self, life):
         """Every call the bursts sent has had its answer."""
+        state = {}
+
         def settled():
-            c = life.s.script("return window.__soak || {sent: 0, answered: 0}")
-            return c["sent"] == c["answered"]
+            state.update(life.s.script("return {soak: window.__soak || {sent: 0, answered: 0}, "
+                                       "page: location.pathname, visible: document.visibilityState}"))
+            return state["soak"]["sent"] == state["soak"]["answered"]
         try:
             tw.wait_for(settled, "every burst call answered", 60)
         except AssertionError as e:
             if life.alive():
                 self.crashes.append((life.index, life.mode, str(e)))
-                log(f"FAILED in life {life.index}: {e}")
+                log(f"FAILED in life {life.index}: {e}; {json.dumps(state)}")
 
     def cleanup_stragglers(self):
         out = subprocess.run(["pgrep", "-f", re.escape(self.bin)], capture_output=True, text=True).stdout.split()
