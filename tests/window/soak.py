@@ -103,7 +103,7 @@ class Feed:
 
     def shuffle(self):
         self.feed.routes["/update/linux-x86_64/0.63.0"] = self.rng.choice(
-            [self.offer, self.offer, (204, b""), (404, b""), (200, b"{not json")])
+            [self.offer, self.offer, (204, b""), (404, b""), (200, b"{not json"), tw.SlowAnswer()])
 
     def close(self):
         self.feed.close()
