@@ -2,7 +2,7 @@
 # The window under AddressSanitizer: builds the test build of varn with ASan in
 # build-asan-window/, then runs real-window tests and a short soak with it. Any ASan report
 # fails the stage. Options: --soak-minutes N (default 1); test names pick window tests
-# (default: the bridge, events, updater and start-up subset below).
+# (default: all of them).
 # Closing line: "N passed, N failed".
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,19 +15,6 @@ while [ $# -gt 0 ]; do
     *) tests+=("$1"); shift ;;
   esac
 done
-# A representative subset: the full suite takes several times longer under ASan.
-[ ${#tests[@]} -gt 0 ] || tests=(
-  window_opens_undecorated_at_default_size_on_the_app_origin
-  bridge_answers_refuses_and_keeps_scope
-  many_calls_at_once_are_all_answered_and_the_window_lives_on
-  unanswered_close_request_exits_zero_after_three_seconds
-  unlisten_ends_a_subscription
-  dialogs_answer_without_blocking_and_only_saved_paths_take_exports
-  updater_installs_a_signed_newer_package_and_restarts_into_it
-  one_steam_id_and_profile_reach_the_frame_and_clear_the_pending_start
-  choosing_deutsch_relabels_sidebar_page_and_tray_and_is_remembered
-)
-
 build=$root/build-asan-window
 if ! { cmake -S "$root/native" -B "$build" -G Ninja -DVARN_SANITIZE=address -DVARN_TEST_BUILD=ON -DVARN_TESTS=OFF \
          -DVARN_BENCH=OFF >/dev/null && cmake --build "$build" -j "$(nproc)" --target varn; }; then
@@ -48,7 +35,7 @@ export VARN_BIN=$build/bin/varn
 passed=0
 failed=0
 out=$(mktemp)
-"$here/run.sh" "${tests[@]}" 2>&1 | tee "$out"
+"$here/run.sh" ${tests[@]+"${tests[@]}"} 2>&1 | tee "$out"
 line=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$out" | tail -n 1)
 if [ -n "$line" ]; then
   passed=$((passed + $(cut -d' ' -f1 <<<"$line"))); failed=$((failed + $(cut -d' ' -f3 <<<"$line")))
