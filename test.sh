@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Varn and runs every test: web units, native units (plain, ASan+UBSan, TSan),
-# the reader's fuzzer for a bounded time, and the real-window tests under Xvfb.
+# the reader's fuzzer for a bounded time, the real-window tests under Xvfb, a window soak
+# (VARN_SOAK_MINUTES, default 3) and the window under ASan.
 set -uo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
@@ -99,6 +100,22 @@ fi
 if [ -x tests/window/run.sh ]; then
   stage "real-window tests"
   if tests/window/run.sh 2>&1 | tee "$log"; then :; fi
+  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+  if [ -n "$w" ]; then
+    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
+  else
+    failed=$((failed + 1))
+  fi
+fi
+
+# Window soak and the window under ASan: scripts of their own (tests/window/soak.sh, asan.sh).
+if [ -x tests/window/soak.sh ]; then
+  stage "real-window soak (${VARN_SOAK_MINUTES:-3} minutes)"
+  if tests/window/soak.sh --minutes "${VARN_SOAK_MINUTES:-3}"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+fi
+if [ -x tests/window/asan.sh ]; then
+  stage "real-window tests and soak under AddressSanitizer"
+  if tests/window/asan.sh 2>&1 | tee "$log"; then :; fi
   w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
   if [ -n "$w" ]; then
     passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))

@@ -239,6 +239,52 @@ def bridge_answers_refuses_and_keeps_scope():
         app.close()
 
 
+class SlowAnswer:
+    """A feed route that answers "no update" once the engine's idle time has passed."""
+
+    def __iter__(self):
+        time.sleep(13)
+        return iter((204, b""))
+
+
+@test
+def many_calls_at_once_are_all_answered_and_the_window_lives_on():
+    appdata = fresh_appdata()
+    subprocess.run([sys.executable, os.path.join(ROOT, "tools", "gen_runs.py"), "--layout", "appdata",
+                    "--steam-id", "76561198000000001", "--out", appdata, "--count", "300", "--seed", "3"],
+                   check=True, capture_output=True)
+    work = tempfile.mkdtemp(prefix="varn-feed-")
+    feed = UpdateFeed(work)
+    endpoint = feed.offer("0.64.0", b"unused")
+    feed.routes["/update/linux-x86_64/0.63.0"] = SlowAnswer()
+    app = App(appdata, VARN_TEST_UPDATE_ENDPOINT=endpoint, VARN_TEST_UPDATE_CA=feed.ca,
+              VARN_TEST_UPDATE_PUBKEY=feed.pubkey)
+    try:
+        # Un-awaited, as pages switching quickly issue them; each answer is checked for its shape.
+        fire = ("const done = arguments[arguments.length - 1]; const names = arguments[0]; const calls = [];"
+                "for (let i = 0; i < 180; i++) { const name = names[i % 3];"
+                "  calls.push(window.__VARN__.invoke(name, name === 'get_run_directory_info' ? {} : {filter: null})"
+                "    .then(v => name === 'get_runs_page' ? typeof v.total : name === 'get_stats_summary'"
+                "      ? typeof v : typeof v.file_count, e => 'error: ' + e.message)); }"
+                "Promise.all(calls).then(done);")
+        names = ["get_runs_page", "get_stats_summary", "get_run_directory_info"]
+        eq(app.s.invoke("initialize")[0], "ok", "initialize")
+        for _ in range(2):
+            answers = app.s.async_script(fire, names, timeout=60)
+            eq(sorted(set(answers)), ["number", "object"], "kinds of answer")
+            eq(len(answers), 180, "answers")
+        # The engine drops its script context for messages after ten idle seconds: an answer
+        # that comes later, and the calls after it, still arrive.
+        eq(app.s.invoke("plugin:updater|check"), ["ok", None], "an update check answered after 13 s")
+        answers = app.s.async_script(fire, names, timeout=60)
+        eq(len(answers), 180, "answers after the idle time")
+        eq(app.exit_code(0), None, "exit code while running")
+    finally:
+        app.close()
+        feed.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 @test
 def only_the_top_frame_reaches_the_bridge_and_it_stays_on_the_app_origin():
     app = App(fresh_appdata())

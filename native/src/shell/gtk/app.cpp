@@ -25,8 +25,6 @@ constexpr char kInterfaceBackground[] = "#101828";
 App g_app;
 GThread* g_main_thread = nullptr;
 
-bool on_main_thread() { return g_thread_self() == g_main_thread; }
-
 void spin_main_loop(int ms) {
   const gint64 until = g_get_monotonic_time() + ms * 1000;
   while (g_get_monotonic_time() < until) {
@@ -232,6 +230,8 @@ bool build_context_on_thread() {
 }  // namespace
 
 App& app() { return g_app; }
+
+bool on_main_thread() { return g_thread_self() == g_main_thread; }
 
 void post_to_main(std::function<void()> fn, int priority) {
   auto* heap = new std::function<void()>(std::move(fn));

@@ -59,28 +59,51 @@ bool token_matches(const std::string& given) {
   return diff == 0;
 }
 
-// The message's own script context ends with the signal; answers are built in one
-// long-lived context and serialised by WebKit.
-JSCContext* reply_context() {
-  static JSCContext* js = jsc_context_new();
-  return js;
-}
+// WebKit serialises a reply's value in the script context it gave the message (its
+// shared context): a value from any other context, with a virtual machine of its own,
+// corrupts the engine's heap. So the answer, JSON text the page parses, is made in the
+// message's context, which the reply keeps alive until it is answered. Every WebKit
+// and JSC object here is created, used and released on the main thread.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+  ~PendingReply() {
+    auto release = [reply = reply_, context = context_] {
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    };
+    if (on_main_thread()) {
+      release();
+    } else {
+      post_to_main(release);
+    }
+  }
 
-Reply make_reply(WebKitScriptMessageReply* message_reply) {
-  struct Holder {
-    explicit Holder(WebKitScriptMessageReply* r) : reply(webkit_script_message_reply_ref(r)) {}
-    Holder(const Holder&) = delete;
-    ~Holder() { webkit_script_message_reply_unref(reply); }
-    WebKitScriptMessageReply* reply;
-  };
-  auto holder = std::make_shared<Holder>(message_reply);
-  return [holder](Result<std::string> answer) {
+  void answer(const Result<std::string>& answer) {
     if (answer.ok()) {
-      JSCValue* v = jsc_value_new_string(reply_context(), answer.value().c_str());
-      webkit_script_message_reply_return_value(holder->reply, v);
+      JSCValue* v = jsc_value_new_string(context_, answer.value().c_str());
+      webkit_script_message_reply_return_value(reply_, v);
       g_object_unref(v);
     } else {
-      webkit_script_message_reply_return_error_message(holder->reply, answer.error().c_str());
+      webkit_script_message_reply_return_error_message(reply_, answer.error().c_str());
+    }
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+};
+
+Reply make_reply(WebKitScriptMessageReply* message_reply, JSCContext* context) {
+  auto pending = std::make_shared<PendingReply>(message_reply, context);
+  return [pending](Result<std::string> answer) {
+    if (on_main_thread()) {
+      pending->answer(answer);
+    } else {
+      post_to_main([pending, answer = std::move(answer)] { pending->answer(answer); });
     }
   };
 }
@@ -144,7 +167,8 @@ CommandQueue& commands() {
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* message_reply,
                     gpointer) {
-  Reply reply = make_reply(message_reply);
+  JSCContext* context = jsc_value_get_context(message);
+  Reply reply = make_reply(message_reply, context);
   const std::string name = js_string(message, "cmd");
   const std::string args = js_string(message, "args", "{}");
   // A call without the token comes from another frame than the top one (a sandboxed or
@@ -164,7 +188,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
     commands().push(name, args, std::move(reply));
     return TRUE;
   }
-  JSCValue* parsed = jsc_value_new_from_json(jsc_value_get_context(message), args.c_str());
+  JSCValue* parsed = jsc_value_new_from_json(context, args.c_str());
   handle_plugin_command(name, parsed, std::move(reply));
   if (parsed) g_object_unref(parsed);
   return TRUE;

@@ -130,7 +130,8 @@ void answer_later(Reply reply, std::function<Result<std::string>()> work) {
     } catch (const std::exception& e) {
       answer = std::make_shared<Result<std::string>>(Error{std::string("Update failed: ") + e.what()});
     }
-    run_on_main([&] { reply(std::move(*answer)); });
+    // The reply is a WebKit object: answered and released on the main loop, not here.
+    post_to_main([reply = std::move(reply), answer] { reply(std::move(*answer)); });
   }).detach();
 }
 
