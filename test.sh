@@ -46,6 +46,28 @@ else
   failed=$((failed + 1))
 fi
 
+if [ -x cloud/test/run.sh ]; then
+  stage "cloud: database (pgTAP) and function tests"
+  if cloud/test/all.sh 2>&1 | tee "$log"; then :; fi
+  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+  if [ -n "$w" ]; then
+    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
+  else
+    failed=$((failed + 1))
+  fi
+fi
+
+if [ -x cloud/standin/run-tests.sh ]; then
+  stage "cloud: stand-in end-to-end tests (real client library)"
+  if cloud/standin/run-tests.sh 2>&1 | tee "$log"; then :; fi
+  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+  if [ -n "$w" ]; then
+    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
+  else
+    failed=$((failed + 1))
+  fi
+fi
+
 stage "native: AddressSanitizer + UndefinedBehaviorSanitizer"
 if cmake -S native -B build-asan -G Ninja -DVARN_SANITIZE=address,undefined -DVARN_BENCH=OFF -DVARN_SHELL=OFF >/dev/null &&
    cmake --build build-asan -j "$jobs"; then

@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth openbox webkit2gtk-driver x11-utils imagemagick
   fonts-noto-cjk fonts-thai-tlwg fonts-noto-core
+  postgresql-15 postgresql-15-pgtap libtap-parser-sourcehandler-pgtap-perl
 )
 # Node.js may come from elsewhere than Debian (Debian 12's own is too old); install it only when absent.
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
@@ -24,6 +25,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
+  # The cloud tests start a PostgreSQL of their own; keep the package from creating and
+  # starting a system-wide cluster.
+  if [[ " ${missing[*]} " == *" postgresql-15 "* ]]; then
+    "${sudo_cmd[@]}" mkdir -p /etc/postgresql-common/createcluster.d
+    echo "create_main_cluster = false" | "${sudo_cmd[@]}" tee /etc/postgresql-common/createcluster.d/varn.conf >/dev/null
+  fi
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
@@ -33,10 +40,12 @@ if [ "$node_major" -lt 20 ]; then
   exit 1
 fi
 
-if [ -f "$root/web/package-lock.json" ]; then
-  stamp="$root/web/node_modules/.varn-lock"
-  if [ ! -f "$stamp" ] || ! cmp -s "$root/web/package-lock.json" "$stamp"; then
-    (cd "$root/web" && npm ci --no-audit --no-fund --loglevel=error)
-    cp "$root/web/package-lock.json" "$stamp"
+for dir in web cloud; do
+  if [ -f "$root/$dir/package-lock.json" ]; then
+    stamp="$root/$dir/node_modules/.varn-lock"
+    if [ ! -f "$stamp" ] || ! cmp -s "$root/$dir/package-lock.json" "$stamp"; then
+      (cd "$root/$dir" && npm ci --no-audit --no-fund --loglevel=error)
+      cp "$root/$dir/package-lock.json" "$stamp"
+    fi
   fi
-fi
+done
