@@ -17,14 +17,18 @@ create table if not exists standin.refresh_tokens (
   created_at timestamptz not null default now()
 );
 
--- One live code per user and purpose; a new code replaces the old one.
+-- One live code per user and purpose; a new code replaces the old one (and its count of
+-- wrong guesses).
 create table if not exists standin.otp_codes (
   user_id uuid not null references auth.users (id) on delete cascade,
   kind text not null check (kind in ('signup', 'recovery')),
   code_hash text not null,
   sent_at timestamptz not null default now(),
+  attempts integer not null default 0,
   primary key (user_id, kind)
 );
+
+alter table standin.otp_codes add column if not exists attempts integer not null default 0;
 
 create table if not exists standin.identities (
   id uuid primary key default gen_random_uuid(),

@@ -13,6 +13,7 @@ const scryptAsync = promisify(scrypt) as (p: string, s: Buffer, n: number) => Pr
 const API_VERSION = '2024-01-01';
 const PROVIDERS = new Set(['google', 'discord']);
 const FLOW_STATE_SECONDS = 600;
+const MAX_CODE_ATTEMPTS = 10;
 const EMAIL_RE = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
 
 export interface Mail {
@@ -272,7 +273,7 @@ export class AuthServer {
     const code = String(randomInt(0, 10 ** this.settings.otpLength)).padStart(this.settings.otpLength, '0');
     await c.query(
       `insert into standin.otp_codes (user_id, kind, code_hash) values ($1, $2, $3)
-       on conflict (user_id, kind) do update set code_hash = excluded.code_hash, sent_at = now()`,
+       on conflict (user_id, kind) do update set code_hash = excluded.code_hash, sent_at = now(), attempts = 0`,
       [user.id, kind, sha256(`${user.id}:${code}`)],
     );
     this.mailbox.add({ to: (user.email ?? '').toLowerCase(), kind, code, sentAt: new Date().toISOString() });
@@ -417,10 +418,17 @@ export class AuthServer {
     const kinds = type === 'signup' ? ['signup'] : type === 'recovery' ? ['recovery'] : type === 'email' ? ['signup', 'recovery'] : null;
     if (!kinds) throw new AuthError(400, 'validation_failed', 'Verify requires a verification type');
     if (!email || !token) throw new AuthError(400, 'validation_failed', 'Only an email address or phone number should be provided on verify');
-    return this.db.adminTx(async (c) => {
+    const res = await this.db.adminTx(async (c) => {
       const user = await this.userByEmail(c, email);
       const kind = user && /^\d+$/.test(token) ? await this.takeCode(c, user, kinds, token) : undefined;
-      if (!user || !kind) throw new AuthError(403, 'otp_expired', 'Token has expired or is invalid');
+      if (!user || !kind) {
+        // A live code survives only a few wrong guesses, so 8 digits cannot be walked through.
+        if (user) {
+          await c.query('update standin.otp_codes set attempts = attempts + 1 where user_id = $1 and kind = any($2)', [user.id, kinds]);
+          await c.query('delete from standin.otp_codes where user_id = $1 and attempts >= $2', [user.id, MAX_CODE_ATTEMPTS]);
+        }
+        return undefined;
+      }
       let current = user;
       if (!user.email_confirmed_at) {
         const r = await c.query<UserRow>(
@@ -431,6 +439,8 @@ export class AuthServer {
       }
       return this.issueSession(c, current, 'otp');
     });
+    if (!res) throw new AuthError(403, 'otp_expired', 'Token has expired or is invalid');
+    return res;
   }
 
   private async resend(req: Req): Promise<Res> {

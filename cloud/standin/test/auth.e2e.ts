@@ -60,6 +60,22 @@ describe('sign-up with an e-mailed code', () => {
     }
   });
 
+  it('drops a code after ten wrong guesses', async () => {
+    const c = h.client();
+    await c.auth.signUp({ email: 'guess@example.com', password: 'secret-pass' });
+    const code = await h.codeFor('guess@example.com');
+    const wrong = String((Number(code) + 1) % 1e8).padStart(8, '0');
+    for (let i = 0; i < 10; i++) {
+      const res = await c.auth.verifyOtp({ email: 'guess@example.com', token: wrong, type: 'signup' });
+      expect(res.error?.code).toBe('otp_expired');
+    }
+    const late = await c.auth.verifyOtp({ email: 'guess@example.com', token: code, type: 'signup' });
+    expect(late.error?.code).toBe('otp_expired');
+    await c.auth.resend({ type: 'signup', email: 'guess@example.com' });
+    const fresh = await c.auth.verifyOtp({ email: 'guess@example.com', token: await h.codeFor('guess@example.com'), type: 'signup' });
+    expect(fresh.error).toBeNull();
+  });
+
   it('refuses a short password and a malformed address', async () => {
     const short = await h.client().auth.signUp({ email: 'x@example.com', password: '12345' });
     expect(short.error).toMatchObject({ status: 422, code: 'weak_password' });
