@@ -20,7 +20,8 @@ import sidebarBackground from "../../assets/sidebar-bg.jpg";
 import { DiscordIcon, ScrollArea } from "../../ui";
 import { useAppContext, useAppInfo } from "../../app/AppContext";
 import { characterIconPath, characterSlug, SIDEBAR_CHARACTERS, toShortCharacterKey } from "../../stand-ins/characters";
-import { useAuth, useUploadStatus } from "../../stand-ins/cloud";
+import { useUploadStatus } from "../../stand-ins/cloud";
+import { useAuth } from "../cloud";
 import { DISCORD_INVITE_URL } from "../../common/config";
 import { characterColor, characterDisplayName, gameNamesStore } from "../../stand-ins/gameCatalogue";
 import {
