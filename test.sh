@@ -68,6 +68,17 @@ if [ -x cloud/standin/run-tests.sh ]; then
   fi
 fi
 
+if [ -x web/scripts/standin-e2e.sh ]; then
+  stage "web: sign-in flows against the cloud stand-in (real client library)"
+  if web/scripts/standin-e2e.sh 2>&1 | tee "$log"; then :; fi
+  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+  if [ -n "$w" ]; then
+    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
+  else
+    failed=$((failed + 1))
+  fi
+fi
+
 stage "native: AddressSanitizer + UndefinedBehaviorSanitizer"
 if cmake -S native -B build-asan -G Ninja -DVARN_SANITIZE=address,undefined -DVARN_BENCH=OFF -DVARN_SHELL=OFF >/dev/null &&
    cmake --build build-asan -j "$jobs"; then
