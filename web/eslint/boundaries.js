@@ -1,6 +1,7 @@
 // Layering of web/src, checked on every import:
 // - a feature (features/<name>/) is reached from outside only through its public entry
 //   (features/<name> or features/<name>/index); tests may also use its __mocks__;
+// - of app/, features and stand-ins use only the shared context (app/AppContext);
 // - ui/ is presentation: it imports nothing of app/, features/, native/ or stand-ins/;
 // - native/, common/ and i18n/ sit below the features and never import them or app/.
 import path from "node:path";
@@ -32,6 +33,7 @@ export default {
       internals:
         'Import the feature "{{feature}}" through its public entry ("features/{{feature}}"), not "{{source}}".',
       layer: '"{{from}}" must not import from "{{to}}".',
+      app: 'Of app/, only the shared context (app/AppContext) may be imported here, not "{{source}}".',
     },
   },
   create(context) {
@@ -51,6 +53,9 @@ export default {
         if (!entry && !mock) {
           context.report({ node: node.source, messageId: "internals", data: { feature: to.feature, source } });
         }
+      }
+      if ((from.top === "features" || from.top === "stand-ins") && to.top === "app" && !/^AppContext(\.tsx?)?$/.test(to.rest.join("/"))) {
+        context.report({ node: node.source, messageId: "app", data: { source } });
       }
       if (FORBIDDEN_FROM[from.top]?.has(to.top) && !(LOWER.has(from.top) && to.top === from.top)) {
         context.report({ node: node.source, messageId: "layer", data: { from: from.top, to: to.top } });

@@ -67,7 +67,7 @@ export function settingsFromEnv(env: NodeJS.ProcessEnv = process.env): Settings 
     jwtSecret: secret(env, 'STANDIN_JWT_SECRET'),
     publishableKey: key,
     hookKey: secret(env, 'STANDIN_HOOK_KEY'),
-    maxRows: num(env, 'STANDIN_MAX_ROWS', 1000),
+    maxRows: num(env, 'STANDIN_MAX_ROWS', 5000),
     jwtExpirySeconds: num(env, 'STANDIN_JWT_EXPIRY', 3600),
     otpLength: 8,
     otpExpirySeconds: num(env, 'STANDIN_OTP_EXPIRY', 3600),

@@ -3,6 +3,7 @@ import { useEffect, useRef, useState, type ReactNode } from "react";
 import { type AppConfig, invoke, openRunFolderDialog } from "../../native";
 import { errorText } from "../../common/errors";
 import { useTranslation } from "../../i18n/react";
+import { Button } from "../../ui";
 
 export type LoaderPhase = "loading" | "choose_steam_id" | "choose_profile" | "no_steam_ids" | "error";
 
@@ -131,13 +132,9 @@ export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
             body={t("loader.no_steam_body")}
           />
           {error && <p className="max-w-md text-center text-sm text-red-400">{error}</p>}
-          <button
-            type="button"
-            onClick={() => void chooseFolder()}
-            className="rounded bg-emerald-600 px-4 py-2 text-sm font-medium text-white hover:bg-emerald-500"
-          >
+          <Button variant="primary" size="lg" onClick={() => void chooseFolder()} className="font-medium text-white">
             {t("loader.browse_folder")}
-          </button>
+          </Button>
           <p className="text-xs text-gray-500">{t("loader.settings_hint")}</p>
         </Screen>
       );
