@@ -212,6 +212,10 @@ def google_with_cancel(opener, code):
         wait_for(lambda: signed_in_as(app) == OAUTH_EMAIL, "signed in through the browser", timeout=30)
         eq(len(opener.opened()), 2, "addresses opened")
         eq(js(app, f"return localStorage.getItem('{SESSION_KEY}-code-verifier')"), None, "the verifier is used up")
+        stored = json.loads(js(app, f"return localStorage.getItem('{SESSION_KEY}')"))
+        logs = js(app, "return localStorage.getItem('varn_logs') || ''")
+        for secret in (stored["access_token"], stored["refresh_token"]):
+            check(secret not in logs, "no session data in the persistent log after the exchange")
         shot(app, f"signin-google-done-{code}.png")
     finally:
         app.close()

@@ -189,7 +189,7 @@ export function AuthForm({
     />
   );
   const submitButton = (text: string) => (
-    <Button type="submit" variant="primary" disabled={loading} className="w-full">
+    <Button type="submit" variant="primary" size="lg" disabled={loading} className="w-full">
       {loading ? "..." : text}
     </Button>
   );
@@ -263,7 +263,7 @@ export function AuthForm({
           {label("discord_login")}
         </button>
         {oauthWaiting && onOAuthCancel && (
-          <Button onClick={onOAuthCancel} className="w-full">
+          <Button size="md" onClick={onOAuthCancel} className="w-full">
             {label("cancel")}
           </Button>
         )}
