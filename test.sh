@@ -30,7 +30,9 @@ tools/setup.sh || { echo "0 passed, 1 failed"; exit 1; }
 
 if [ -f web/package.json ]; then
   stage "web: build and unit tests"
-  if (cd web && npm run --silent build) && (cd web && NO_COLOR=1 npm test --silent 2>&1 | tee "$log"); then
+  # The test build talks to the local cloud stand-in that the sign-in window tests start.
+  if (set -a && . tests/window/cloud.env && cd web && npm run --silent build) &&
+     (cd web && NO_COLOR=1 npm test --silent 2>&1 | tee "$log"); then
     w=$(grep -E '^ *Tests +[0-9]+ passed' "$log" | tail -n 1 | sed -E 's/.*Tests +([0-9]+) passed.*/\1/')
     passed=$((passed + ${w:-0}))
   else
@@ -61,6 +63,17 @@ fi
 if [ -x cloud/standin/run-tests.sh ]; then
   stage "cloud: stand-in end-to-end tests (real client library)"
   if cloud/standin/run-tests.sh 2>&1 | tee "$log"; then :; fi
+  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+  if [ -n "$w" ]; then
+    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
+  else
+    failed=$((failed + 1))
+  fi
+fi
+
+if [ -x web/scripts/standin-e2e.sh ]; then
+  stage "web: sign-in flows against the cloud stand-in (real client library)"
+  if web/scripts/standin-e2e.sh 2>&1 | tee "$log"; then :; fi
   w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
   if [ -n "$w" ]; then
     passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))

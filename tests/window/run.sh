@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Real-window tests of the varn executable under Xvfb with openbox as window manager.
-# Expects a test build in build/ (./test.sh makes one); VARN_BIN overrides the binary.
+# Expects a test build in build/ made with the cloud settings of cloud.env (./test.sh makes
+# one); VARN_BIN overrides the binary. The sign-in tests start the local cloud stand-in.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -33,7 +34,7 @@ xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- bash -c '
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
   sleep 0.5
-  python3 "$0/test_first_use.py" "${@:1}"
+  python3 "$0/all.py" "${@:1}"
   rc=$?
   kill $wm 2>/dev/null
   exit $rc' "$here" "$@"

@@ -541,6 +541,11 @@ def tray_menu_over_appindicator_hides_shows_relabels_and_quits():
             # Without a click event on the icon, the first item brings the window back.
             eq([(t, e) for _, t, e in menu.items()], [("Varn", True), ("Minimize", True), ("Quit", True)],
                "menu at start")
+            # The interface labels the tray itself once it has mounted; relabel only after that.
+            wait_for(lambda: app.s.script("return document.getElementById('root').childElementCount > 0"),
+                     "the interface mounted")
+            app.s.async_script("const done = arguments[0];"
+                               "requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 100, 1)));")
             eq(app.s.invoke("set_tray_label", {"minimizeLabel": "Hide", "quitLabel": ""}), ["ok", None],
                "set_tray_label")
             wait_for(lambda: [t for _, t, _ in menu.items()] == ["Varn", "Hide", ""], "relabelled menu")

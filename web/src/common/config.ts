@@ -18,6 +18,9 @@ export const PELTO_GUIDELINES_URL = setting("PELTO_GUIDELINES_URL", "https://pel
 /** The product's web site, where a portable copy downloads a new version. */
 export const WEBSITE_URL = setting("WEBSITE_URL", "https://varn.example.invalid/");
 export const DISCORD_INVITE_URL = setting("DISCORD_INVITE_URL", "https://discord.gg/varn-example");
+/** The cloud project's address and publishable key; a build without both has no cloud features. */
+export const CLOUD_URL = setting("CLOUD_URL", "");
+export const CLOUD_PUBLISHABLE_KEY = setting("CLOUD_PUBLISHABLE_KEY", "");
 
 export const LINKS = {
   gameMaker: setting("LINK_GAME_MAKER", "https://www.megacrit.com/"),

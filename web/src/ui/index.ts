@@ -10,4 +10,15 @@ export { Card } from "./Card";
 export { Dialog } from "./Dialog";
 export { Progress } from "./Progress";
 export { RadioGroup, type RadioOption } from "./RadioGroup";
-export { BlueskyIcon, DiscordIcon, GithubIcon, TwitchIcon, YoutubeIcon } from "./brandIcons";
+export { BlueskyIcon, DiscordIcon, GithubIcon, GoogleIcon, TwitchIcon, YoutubeIcon } from "./brandIcons";
+export { OtpInput, type OtpInputProps } from "./OtpInput";
+export {
+  AUTH_FORM_LABEL_KEYS,
+  AuthForm,
+  type AuthAnswer,
+  type AuthFormLabels,
+  type AuthFormProps,
+  type AuthMode,
+  type OAuthProviderName,
+  type OtpType,
+} from "./AuthForm";

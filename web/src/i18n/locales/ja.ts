@@ -251,6 +251,8 @@ export const uiStrings: typeof en.uiStrings = {
     otp_spam_warning: "迷惑メールフォルダーもご確認ください。メールが届いている場合があります。",
     otp_help: "コードが届きませんか？",
     remember_email: "メールアドレスを記憶する",
+    oauth_cancelled: "ブラウザでのサインインをキャンセルしました。",
+    oauth_timeout: "ブラウザでのサインインに時間がかかりすぎました。もう一度お試しください。",
     upload_mode_label: "アップロードモード",
     mode_updated: "アップロードモードを更新しました",
     mode_error: "アップロードモードを更新できませんでした",
