@@ -8,11 +8,12 @@ import {
   type SupportedLanguage,
 } from "./resources";
 import type { FlatTable, UiTable } from "./types";
+import { LANGUAGE_STORAGE_KEY } from "../common/storageKeys";
 
 export { DEFAULT_LANGUAGE, SUPPORTED_LANGUAGES, isSupportedLanguage, type SupportedLanguage };
 
 /** Local storage key of the chosen language: the bare code as plain text, written by the language menu. */
-export const LANGUAGE_STORAGE_KEY = "varn_language";
+export { LANGUAGE_STORAGE_KEY };
 
 /** Rewrites "{word}" placeholders to "{{word}}"; texts already in double braces stay as they are. */
 export function convertPlaceholders(table: FlatTable): FlatTable {

@@ -1,7 +1,2 @@
-// Presentation controls shared by every page: texts arrive translated, effects leave
-// through callbacks.
-export { ScrollArea } from "./ScrollArea";
-export { ChartCard } from "./ChartCard";
-export { FilterSection, FilterSelect, RangeFilter, ToggleButtonGroup, ToggleChipRow } from "./filters";
-export type { ToggleOption } from "./filters";
-export { Skeleton } from "./Skeleton";
+// The presentation library lives in ui/; this name stays for code written against it.
+export * from "../ui";

@@ -1,0 +1,23 @@
+// The routed pages that other parts of the interface supply; each shows its title until then.
+import { useParams } from "react-router";
+import { useTranslation } from "../i18n/react";
+
+function PageTitle({ labelKey, detail }: { labelKey: string; detail?: string }) {
+  const { t } = useTranslation();
+  return (
+    <h1 className="text-xl font-semibold">
+      {t(labelKey)}
+      {detail ? ` · ${detail}` : ""}
+    </h1>
+  );
+}
+
+export const HistoryPage = () => <PageTitle labelKey="sidebar.nav_history" />;
+export const RunDetailPage = () => <PageTitle labelKey="sidebar.nav_history" detail={useParams().timestamp} />;
+export const MyStatsPage = () => <PageTitle labelKey="sidebar.nav_my_statistics" />;
+export const GlobalStatsPage = () => <PageTitle labelKey="sidebar.nav_global_statistics" />;
+export const CharacterStatsPage = () => (
+  <PageTitle labelKey="sidebar.nav_global_statistics" detail={useParams().characterSlug} />
+);
+export const AchievementsPage = () => <PageTitle labelKey="sidebar.nav_achievements" />;
+export { SettingsPage, PrivacyPage } from "../features/settings";

@@ -1,0 +1,12 @@
+// Every local-storage key the interface writes, in one place. Keys that begin with a
+// backed-up prefix are mirrored to the native backup file; "varn:" and "varn-" keys stay
+// in the web view only.
+export const BACKED_UP_PREFIXES = ["varn_", "sb-"] as const;
+
+export const LANGUAGE_STORAGE_KEY = "varn_language";
+export const LOG_STORAGE_KEY = "varn_logs";
+
+export const SIDEBAR_COLLAPSED_KEY = "varn_sidebar_collapsed";
+export const SEEN_NEW_ITEMS_KEY = "varn_seen_new_items";
+export const GLOBAL_STATS_OPEN_KEY = "varn_global_stats_open";
+export const MORE_OPEN_KEY = "varn_more_open";

@@ -1,0 +1,38 @@
+import { useEffect } from "react";
+import { Outlet } from "react-router";
+import { ScrollArea } from "../../ui";
+import { invoke } from "../../native/bridge";
+import { logUnhandledRejection } from "../diagnostics";
+import { currentWindow } from "../../native/plugins";
+import { NavigationBar } from "../navigation";
+import { Sidebar } from "./Sidebar";
+import { TitleBar } from "./TitleBar";
+import { UpdateBanner } from "../updates";
+
+export function windowTitle(environment: string): string {
+  return environment === "portable" ? "Varn Beta - Portable" : "Varn Beta";
+}
+
+export function Layout() {
+  useEffect(() => {
+    invoke<string>("get_app_environment")
+      .then((environment) => currentWindow.setTitle(windowTitle(environment)))
+      .catch(logUnhandledRejection);
+  }, []);
+
+  return (
+    <div className="flex h-screen flex-col bg-gray-900 text-gray-100">
+      <TitleBar />
+      <UpdateBanner />
+      <div className="flex min-h-0 flex-1">
+        <Sidebar />
+        <div className="flex min-w-0 flex-1 flex-col">
+          <NavigationBar />
+          <ScrollArea className="min-h-0 flex-1 overflow-y-auto px-6 pt-3 pb-6">
+            <Outlet />
+          </ScrollArea>
+        </div>
+      </div>
+    </div>
+  );
+}

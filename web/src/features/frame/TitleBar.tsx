@@ -1,0 +1,87 @@
+import { useEffect, useState, type MouseEvent, type ReactNode } from "react";
+import { Bug, Copy, Minus, Square, X } from "lucide-react";
+import { unlistenLater } from "../../native/bridge";
+import { BugReportModal } from "../../stand-ins/cloud";
+import { useTranslation } from "../../i18n/react";
+import { currentWindow } from "../../native/plugins";
+import { UpdatePill } from "../updates";
+import { useAppContext } from "../../app/AppContext";
+
+const ignore = () => {};
+
+export function TitleBar() {
+  const { t } = useTranslation();
+  const updater = useAppContext()?.updater;
+  const [maximized, setMaximized] = useState(false);
+  const [bugReportOpen, setBugReportOpen] = useState(false);
+
+  useEffect(() => {
+    const refresh = () => {
+      currentWindow.isMaximized().then(setMaximized, ignore);
+    };
+    refresh();
+    const subscription = currentWindow.onResized(refresh);
+    subscription.catch(ignore);
+    return () => unlistenLater(subscription);
+  }, []);
+
+  // Only the strip itself and marked drag regions move the window; the second press of
+  // a double click toggles maximised instead.
+  const onMouseDown = (event: MouseEvent<HTMLDivElement>) => {
+    const target = event.target as HTMLElement;
+    if (event.button !== 0) return;
+    if (target !== event.currentTarget && !target.hasAttribute("data-drag-region")) return;
+    if (event.detail >= 2) currentWindow.toggleMaximize().catch(ignore);
+    else currentWindow.startDragging().catch(ignore);
+  };
+
+  return (
+    <div
+      data-testid="title-bar"
+      onMouseDown={onMouseDown}
+      className="flex h-6 w-full shrink-0 items-center bg-gray-950 select-none"
+    >
+      <div data-drag-region className="h-full flex-1" />
+      {updater && <UpdatePill updater={updater} />}
+      <WindowButton label={t("bug_report.title")} tooltip onClick={() => setBugReportOpen(true)}>
+        <Bug size={12} />
+      </WindowButton>
+      <WindowButton label="Minimize" onClick={() => currentWindow.minimize().catch(ignore)}>
+        <Minus size={12} />
+      </WindowButton>
+      <WindowButton label={maximized ? "Restore" : "Maximize"} onClick={() => currentWindow.toggleMaximize().catch(ignore)}>
+        {maximized ? <Copy size={10} data-testid="icon-restore" /> : <Square size={10} data-testid="icon-maximize" />}
+      </WindowButton>
+      <WindowButton label="Close" danger onClick={() => currentWindow.close().catch(ignore)}>
+        <X size={14} />
+      </WindowButton>
+      <BugReportModal open={bugReportOpen} onClose={() => setBugReportOpen(false)} />
+    </div>
+  );
+}
+
+interface WindowButtonProps {
+  label: string;
+  onClick: () => void;
+  children: ReactNode;
+  tooltip?: boolean;
+  danger?: boolean;
+}
+
+// Out of the Tab order: the window's own controls are reached with the mouse.
+function WindowButton({ label, onClick, children, tooltip = false, danger = false }: WindowButtonProps) {
+  return (
+    <button
+      type="button"
+      tabIndex={-1}
+      title={tooltip ? label : undefined}
+      aria-label={label}
+      onClick={onClick}
+      className={`flex h-6 w-9 items-center justify-center text-gray-400 hover:text-gray-100 ${
+        danger ? "hover:bg-red-600 hover:text-white" : "hover:bg-gray-800"
+      }`}
+    >
+      {children}
+    </button>
+  );
+}

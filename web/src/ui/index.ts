@@ -1,0 +1,13 @@
+// Presentation controls shared by every page: texts arrive translated, effects leave
+// through callbacks.
+export { ScrollArea } from "./ScrollArea";
+export { ChartCard } from "./ChartCard";
+export { FilterSection, FilterSelect, RangeFilter, ToggleButtonGroup, ToggleChipRow } from "./filters";
+export type { ToggleOption } from "./filters";
+export { Skeleton } from "./Skeleton";
+export { Button, buttonClass, type ButtonVariant } from "./Button";
+export { Card } from "./Card";
+export { Dialog } from "./Dialog";
+export { Progress } from "./Progress";
+export { RadioGroup, type RadioOption } from "./RadioGroup";
+export { BlueskyIcon, DiscordIcon, GithubIcon, TwitchIcon, YoutubeIcon } from "./brandIcons";
