@@ -127,7 +127,11 @@ def gamedata_catalogue(folder):
     cat.relics = [relic_id[r["class_name"]] for r in relics
                   if r.get("rarity") in ("Common", "Uncommon", "Rare")]
     cat.shop_relics = [relic_id[r["class_name"]] for r in relics if r.get("rarity") == "Shop"]
-    cat.potions = ["POTION." + p["loc_key"] for p in load("potions")]
+    # Placeholders the game keeps for removed content ("DEPRECATED_POTION") never show in runs.
+    def current(records):
+        return [r for r in records if not r["loc_key"].startswith("DEPRECATED_")]
+
+    cat.potions = ["POTION." + p["loc_key"] for p in current(load("potions"))]
     enchant_file = os.path.join(folder, "spire-archive", "enchantments.json")
     if os.path.exists(enchant_file):
         with open(enchant_file, encoding="utf-8") as f:
@@ -136,7 +140,10 @@ def gamedata_catalogue(folder):
         cat.enchantments = ["ENCHANTMENT." + upper_snake(str(e.get("id", e.get("name", ""))))
                             for e in items if isinstance(e, dict)]
     cat.enchantments = [e for e in cat.enchantments if e != "ENCHANTMENT."] or ["ENCHANTMENT.SHARP"]
-    encounters = {e["class_name"]: e for e in load("encounters")}
+    # Encounters name monsters by class; only classes with a monster record have a known id.
+    monster_id = {m["class_name"]: "MONSTER." + m["loc_key"] for m in load("monsters")}
+    encounters = {e["class_name"]: e for e in current(load("encounters"))
+                  if e["monsters"] and all(m in monster_id for m in e["monsters"])}
     acts = sorted(load("acts"), key=lambda a: -a["base_number_of_rooms"])
     sizes = sorted({a["base_number_of_rooms"] for a in acts}, reverse=True)
     for act in acts:
@@ -149,11 +156,11 @@ def gamedata_catalogue(folder):
             kind = {"Elite": "elite", "Boss": "boss"}.get(e["room_type"],
                                                          "weak" if e["is_weak"] else "normal")
             entry[kind].append(("ENCOUNTER." + e["loc_key"],
-                                ["MONSTER." + upper_snake(m) for m in e["monsters"]]))
+                                [monster_id[m] for m in e["monsters"]]))
         if not entry["weak"]:
             entry["weak"] = entry["normal"]
         cat.acts[position].append(entry)
-    for ev in load("events"):
+    for ev in current(load("events")):
         options = [upper_snake(re.sub(r"[^A-Za-z0-9]+", " ", o["title"]).title().replace(" ", ""))
                    for o in ev.get("options", []) if o.get("title")]
         cat.events.append(("EVENT." + ev["loc_key"], options or ["LEAVE"]))

@@ -160,9 +160,9 @@ export function renderTemplate(template, vars, { keepColours = false } = {}) {
     const fmtEnd = rest.indexOf(":");
     const format = colon < 0 ? "" : fmtEnd < 0 ? rest : rest.slice(0, fmtEnd);
     const args = fmtEnd < 0 ? "" : rest.slice(fmtEnd + 1);
-    const icons = /^(energyIcons|starIcons)(?:\((\d+)\))?$/.exec(format);
+    const icons = /^(energyIcons|starIcons)(?:\((\d*)\))?$/.exec(format);
     if (icons) {
-      const count = icons[2] !== undefined ? Number(icons[2]) : value(name);
+      const count = icons[2] ? Number(icons[2]) : value(name);
       return `[${icons[1] === "energyIcons" ? "energy" : "star"}:${count}]`;
     }
     if (format === "" || format === "diff()" || format === "inverseDiff()") {
@@ -225,14 +225,19 @@ class Report {
   }
 }
 
-function readJson(folder, file, report) {
-  const path = join(folder, file);
-  if (!existsSync(path)) {
+/** Text of a data file, or null when it does not exist. */
+export function readDataFile(path) {
+  return existsSync(path) ? readFileSync(path, "utf8") : null;
+}
+
+function readJson(folder, file, report, read) {
+  const text = read(join(folder, file));
+  if (text === null) {
     report.issue(`${file}: missing; its tables stay empty`);
     return null;
   }
   try {
-    return JSON.parse(readFileSync(path, "utf8"));
+    return JSON.parse(text);
   } catch (error) {
     report.issue(`${file}: cannot be read (${error.message}); its tables stay empty`);
     return null;
@@ -240,8 +245,8 @@ function readJson(folder, file, report) {
 }
 
 /** A source file as a list of records (a malformed file or one of another shape gives []). */
-function readList(folder, file, report) {
-  const data = readJson(folder, file, report);
+function readList(folder, file, report, read) {
+  const data = readJson(folder, file, report, read);
   if (data === null) return [];
   if (!Array.isArray(data)) {
     report.issue(`${file}: expected a list of records; ignored`);
@@ -265,37 +270,38 @@ function checkValue(report, label, id, value, set) {
 // ---------------------------------------------------------------------------------------------
 // Import
 
-/** Reads the data folder; answers {tables, monsterData, texts, report} and never throws. */
-export function importGameData(folder) {
+/** Reads the data folder; answers {tables, monsterData, texts, report} and never throws.
+ * `read` gives a file's text or null (tests pass an in-memory folder). */
+export function importGameData(folder, read = readDataFile) {
   const report = new Report();
   const stable = join(folder, STABLE);
   const archive = join(folder, ARCHIVE);
 
   const w = {
-    cards: readList(stable, "cards.json", report),
-    relics: readList(stable, "relics.json", report),
-    potions: readList(stable, "potions.json", report),
-    powers: readList(stable, "powers.json", report),
-    monsters: readList(stable, "monsters.json", report),
-    encounters: readList(stable, "encounters.json", report),
-    events: readList(stable, "events.json", report),
-    acts: readList(stable, "acts.json", report),
+    cards: readList(stable, "cards.json", report, read),
+    relics: readList(stable, "relics.json", report, read),
+    potions: readList(stable, "potions.json", report, read),
+    powers: readList(stable, "powers.json", report, read),
+    monsters: readList(stable, "monsters.json", report, read),
+    encounters: readList(stable, "encounters.json", report, read),
+    events: readList(stable, "events.json", report, read),
+    acts: readList(stable, "acts.json", report, read),
   };
   const a = {
-    cards: readList(archive, "cards.json", report),
-    relics: readList(archive, "relics.json", report),
-    potions: readList(archive, "potions.json", report),
-    powers: readList(archive, "powers.json", report),
-    monsters: readList(archive, "monsters.json", report),
-    events: readList(archive, "events.json", report),
-    keywords: readList(archive, "keywords.json", report),
-    enchantments: readList(archive, "enchantments.json", report),
-    characters: readList(archive, "characters.json", report),
+    cards: readList(archive, "cards.json", report, read),
+    relics: readList(archive, "relics.json", report, read),
+    potions: readList(archive, "potions.json", report, read),
+    powers: readList(archive, "powers.json", report, read),
+    monsters: readList(archive, "monsters.json", report, read),
+    events: readList(archive, "events.json", report, read),
+    keywords: readList(archive, "keywords.json", report, read),
+    enchantments: readList(archive, "enchantments.json", report, read),
+    characters: readList(archive, "characters.json", report, read),
   };
   const locales = {};
   for (const [code, lang] of Object.entries(GAME_LANGUAGES)) {
     if (code === "eng") continue;
-    const data = readJson(archive, join("localization", `${lang}.json`), report);
+    const data = readJson(archive, join("localization", `${lang}.json`), report, read);
     locales[code] = isObject(data) ? data : {};
   }
   // English texts live in the source records themselves, not in a localization file.
@@ -420,6 +426,10 @@ export function importGameData(folder) {
     if (keywords.length) record.keywords = keywords;
     betaCards[`CARD.${id}`] = record;
   }
+
+  report.note(
+    `card descriptions: ${renderedDescriptions} filled from the v0.99.1 templates, ${fallbackDescriptions} from the newer plain texts`,
+  );
 
   // --- relics
   const RELIC_META = {};

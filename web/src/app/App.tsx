@@ -1,7 +1,8 @@
 import { useCallback, useEffect, useState } from "react";
 import { BrowserRouter, Route, Routes } from "react-router";
 import { AppContext, useRunsVersion } from "./AppContext";
-import { invoke, listen, unlistenLater } from "../native/bridge";
+import { type AppConfig, invoke, subscribe } from "../native";
+import { logUnhandledRejection } from "../features/diagnostics";
 import { AccountPage, AuthProvider, OnboardingModal, UploadProvider } from "../stand-ins/cloud";
 import { CloseDialog, handleCloseRequest, Layout, Toast } from "../features/frame";
 import { useCardDescriptionsLoader, useGameNamesLoader } from "../stand-ins/gameTexts";
@@ -18,17 +19,16 @@ import {
   RunDetailPage,
   SettingsPage,
 } from "./pages";
-import type { AppConfig, RunsPage } from "../native/records";
 import { useUpdater } from "../features/updates";
 
 /** Every cached run id, newest first, into the run-order store; a failure keeps the old list. */
 export async function refreshRunOrder(): Promise<void> {
   try {
-    const page = await invoke<RunsPage>("get_runs_page", { filter: null });
+    const page = await invoke("get_runs_page", { filter: null });
     const ids = page.runs.map((run) => run.timestamp).sort((a, b) => b - a);
     runOrderStore.getState().setTimestamps(ids);
-  } catch {
-    // the previous order stays
+  } catch (error) {
+    logUnhandledRejection(error); // the previous order stays
   }
 }
 
@@ -45,23 +45,19 @@ export function App() {
   useCardDescriptionsLoader();
 
   useEffect(() => {
-    const subscription = listen("close-requested", () => {
+    return subscribe("close-requested", () => {
       void handleCloseRequest(() => setCloseDialogOpen(true));
     });
-    subscription.catch(() => {});
-    return () => unlistenLater(subscription);
   }, []);
 
   useEffect(() => {
-    const subscription = listen("runs-updated", () => {
+    return subscribe("runs-updated", () => {
       incrementRunsVersion();
       setToast((previous) => ({
         message: t("toast.new_run_detected"),
         stamp: (previous?.stamp ?? 0) + 1,
       }));
     });
-    subscription.catch(() => {});
-    return () => unlistenLater(subscription);
   }, [t, incrementRunsVersion]);
 
   useEffect(() => {
@@ -69,7 +65,7 @@ export function App() {
   }, [config, runsVersion]);
 
   useEffect(() => {
-    invoke("set_tray_label", trayLabels(t)).catch(() => {});
+    invoke("set_tray_label", trayLabels(t)).catch(logUnhandledRejection);
   }, [t]);
 
   const closeDialogDone = useCallback(() => setCloseDialogOpen(false), []);

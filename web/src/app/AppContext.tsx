@@ -1,5 +1,5 @@
 import { createContext, useCallback, useContext, useState } from "react";
-import type { AppConfig } from "../native/records";
+import type { AppConfig } from "../native";
 import type { UpdaterState } from "../features/updates";
 
 export interface AppContextValue {

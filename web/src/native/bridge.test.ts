@@ -1,4 +1,5 @@
 import { invoke, listen } from "./bridge";
+import type { CommandName } from "./commands";
 
 afterEach(() => {
   delete (window as { __VARN__?: unknown }).__VARN__;
@@ -24,7 +25,7 @@ test.each([
   ["a plain text", "Command nope not found"],
 ])("a rejection with %s becomes an Error carrying the text", async (_, reason) => {
   install({ invoke: () => Promise.reject(reason), listen: vi.fn() });
-  const failure = await invoke("nope").catch((e: unknown) => e);
+  const failure = await invoke("nope" as CommandName).catch((e: unknown) => e);
   expect(failure).toBeInstanceOf(Error);
   expect((failure as Error).message).toBe("Command nope not found");
 });

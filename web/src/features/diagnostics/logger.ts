@@ -1,7 +1,6 @@
 // The persistent diagnostic log: tagged loggers write to the console and to a bounded,
 // redacted list kept under "varn_logs" (a mirrored key, so it survives a data wipe).
-import { invoke } from "../../native/bridge";
-import { saveFileDialog } from "../../native/plugins";
+import { invoke, saveFileDialog, setRejectionSink } from "../../native";
 import { LOG_STORAGE_KEY } from "../../common/storageKeys";
 
 export type LogLevel = "INFO" | "WARN" | "ERROR";
@@ -115,6 +114,8 @@ export function logUnhandledRejection(reason: unknown): void {
     globalLogger.error("Unhandled promise rejection:", reason);
   }
 }
+
+setRejectionSink(logUnhandledRejection);
 
 let handlersInstalled = false;
 

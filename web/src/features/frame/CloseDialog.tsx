@@ -1,8 +1,7 @@
 import { useState } from "react";
-import { invoke } from "../../native/bridge";
+import { currentWindow, invoke } from "../../native";
 import { useTranslation } from "../../i18n/react";
 import { logUnhandledRejection } from "../diagnostics";
-import { currentWindow } from "../../native/plugins";
 import { Button, Dialog } from "../../ui";
 
 // No cancel: Escape and clicks on the backdrop leave the dialog open.

@@ -1,9 +1,8 @@
 import { useEffect } from "react";
 import { Outlet } from "react-router";
 import { ScrollArea } from "../../ui";
-import { invoke } from "../../native/bridge";
+import { currentWindow, invoke } from "../../native";
 import { logUnhandledRejection } from "../diagnostics";
-import { currentWindow } from "../../native/plugins";
 import { NavigationBar } from "../navigation";
 import { Sidebar } from "./Sidebar";
 import { TitleBar } from "./TitleBar";
@@ -15,7 +14,7 @@ export function windowTitle(environment: string): string {
 
 export function Layout() {
   useEffect(() => {
-    invoke<string>("get_app_environment")
+    invoke("get_app_environment")
       .then((environment) => currentWindow.setTitle(windowTitle(environment)))
       .catch(logUnhandledRejection);
   }, []);

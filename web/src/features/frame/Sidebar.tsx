@@ -19,7 +19,7 @@ import {
 import sidebarBackground from "../../assets/sidebar-bg.jpg";
 import { DiscordIcon, ScrollArea } from "../../ui";
 import { useAppContext } from "../../app/AppContext";
-import { invoke } from "../../native/bridge";
+import { appVersion, invoke } from "../../native";
 import { characterIconPath, characterSlug, SIDEBAR_CHARACTERS, toShortCharacterKey } from "../../stand-ins/characters";
 import { useAuth, useUploadStatus } from "../../stand-ins/cloud";
 import { DISCORD_INVITE_URL } from "../../common/config";
@@ -33,7 +33,6 @@ import {
 } from "../../common/storageKeys";
 import { useTranslation } from "../../i18n/react";
 import { logUnhandledRejection } from "../diagnostics";
-import { appVersion } from "../../native/plugins";
 import { updateVisibility } from "../updates";
 import { useLocalStorageState } from "../../common/useLocalStorageState";
 
@@ -98,7 +97,7 @@ export function Sidebar() {
 
   useEffect(() => {
     let live = true;
-    Promise.all([invoke<string>("get_app_environment"), appVersion()])
+    Promise.all([invoke("get_app_environment"), appVersion()])
       .then(([environment, version]) => {
         if (!live) return;
         setVersionText(environment === "portable" ? `v${version} - ${t("sidebar.env_portable")}` : `v${version}`);

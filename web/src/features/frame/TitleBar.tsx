@@ -1,13 +1,11 @@
 import { useEffect, useState, type MouseEvent, type ReactNode } from "react";
 import { Bug, Copy, Minus, Square, X } from "lucide-react";
-import { unlistenLater } from "../../native/bridge";
 import { BugReportModal } from "../../stand-ins/cloud";
 import { useTranslation } from "../../i18n/react";
-import { currentWindow } from "../../native/plugins";
+import { currentWindow } from "../../native";
+import { logUnhandledRejection } from "../diagnostics";
 import { UpdatePill } from "../updates";
 import { useAppContext } from "../../app/AppContext";
-
-const ignore = () => {};
 
 export function TitleBar() {
   const { t } = useTranslation();
@@ -17,12 +15,10 @@ export function TitleBar() {
 
   useEffect(() => {
     const refresh = () => {
-      currentWindow.isMaximized().then(setMaximized, ignore);
+      currentWindow.isMaximized().then(setMaximized, logUnhandledRejection);
     };
     refresh();
-    const subscription = currentWindow.onResized(refresh);
-    subscription.catch(ignore);
-    return () => unlistenLater(subscription);
+    return currentWindow.onResized(refresh);
   }, []);
 
   // Only the strip itself and marked drag regions move the window; the second press of
@@ -31,8 +27,8 @@ export function TitleBar() {
     const target = event.target as HTMLElement;
     if (event.button !== 0) return;
     if (target !== event.currentTarget && !target.hasAttribute("data-drag-region")) return;
-    if (event.detail >= 2) currentWindow.toggleMaximize().catch(ignore);
-    else currentWindow.startDragging().catch(ignore);
+    if (event.detail >= 2) currentWindow.toggleMaximize().catch(logUnhandledRejection);
+    else currentWindow.startDragging().catch(logUnhandledRejection);
   };
 
   return (
@@ -46,13 +42,13 @@ export function TitleBar() {
       <WindowButton label={t("bug_report.title")} tooltip onClick={() => setBugReportOpen(true)}>
         <Bug size={12} />
       </WindowButton>
-      <WindowButton label="Minimize" onClick={() => currentWindow.minimize().catch(ignore)}>
+      <WindowButton label="Minimize" onClick={() => currentWindow.minimize().catch(logUnhandledRejection)}>
         <Minus size={12} />
       </WindowButton>
-      <WindowButton label={maximized ? "Restore" : "Maximize"} onClick={() => currentWindow.toggleMaximize().catch(ignore)}>
+      <WindowButton label={maximized ? "Restore" : "Maximize"} onClick={() => currentWindow.toggleMaximize().catch(logUnhandledRejection)}>
         {maximized ? <Copy size={10} data-testid="icon-restore" /> : <Square size={10} data-testid="icon-maximize" />}
       </WindowButton>
-      <WindowButton label="Close" danger onClick={() => currentWindow.close().catch(ignore)}>
+      <WindowButton label="Close" danger onClick={() => currentWindow.close().catch(logUnhandledRejection)}>
         <X size={14} />
       </WindowButton>
       <BugReportModal open={bugReportOpen} onClose={() => setBugReportOpen(false)} />

@@ -1,5 +1,4 @@
-import { invoke } from "../../native/bridge";
-import { currentWindow } from "../../native/plugins";
+import { currentWindow, invoke } from "../../native";
 
 /**
  * Answers a "close-requested" event: acknowledge first (the native watchdog quits after
@@ -8,7 +7,7 @@ import { currentWindow } from "../../native/plugins";
 export async function handleCloseRequest(showDialog: () => void): Promise<void> {
   try {
     await invoke("ack_close_request");
-    const behavior = await invoke<string | null>("get_close_behavior");
+    const behavior = await invoke("get_close_behavior");
     if (behavior === "minimize") await currentWindow.hide();
     else if (behavior === "quit") await invoke("force_quit");
     else showDialog();

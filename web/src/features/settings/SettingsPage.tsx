@@ -4,23 +4,16 @@ import { useNavigate } from "react-router";
 import { Bug, ChevronDown, ExternalLink, FileDown, Heart } from "lucide-react";
 import { BlueskyIcon, Button, Card, DiscordIcon, GithubIcon, Progress, RadioGroup, ScrollArea, TwitchIcon, YoutubeIcon } from "../../ui";
 import { useAppContext } from "../../app/AppContext";
-import { invoke } from "../../native/bridge";
+import { type AppConfig, appVersion, type CloseBehavior as StoredCloseBehavior, invoke, openFolderDialog, type RunDirectoryInfo } from "../../native";
 import { ChangelogList } from "./Changelog";
 import { cleanReleaseNotes } from "./changelog";
 import { BugReportModal } from "../../stand-ins/cloud";
 import { DEVELOPER_NAME, DISCORD_INVITE_URL, LINKS, PELTO_GUIDELINES_URL, PELTO_MOD_PAGE_URL } from "../../common/config";
 import { Trans, useTranslation } from "../../i18n/react";
-import { exportLogs, formatLogsAsText, type ExportOutcome } from "../diagnostics";
-import { appVersion, openFolderDialog } from "../../native/plugins";
-import type { AppConfig, InitStatus } from "../../native/records";
+import { exportLogs, formatLogsAsText, logUnhandledRejection, type ExportOutcome } from "../diagnostics";
 import { downloadPercent, type UpdaterState } from "../updates";
 
-export type CloseBehavior = "minimize" | "quit" | null;
-
-interface RunDirectoryInfo {
-  path: string;
-  file_count: number;
-}
+export type CloseBehavior = StoredCloseBehavior | null;
 
 const SAVED_MS = 2000;
 const EXPORT_STATUS_MS = 3000;
@@ -67,7 +60,7 @@ export function SettingsPage() {
   const [closeBehavior, setCloseBehavior] = useState<CloseBehavior | undefined>(undefined);
 
   const loadInfo = useCallback(() => {
-    invoke<RunDirectoryInfo>("get_run_directory_info").then(
+    invoke("get_run_directory_info").then(
       (answer) => {
         setInfo(answer);
         setError(null);
@@ -78,10 +71,10 @@ export function SettingsPage() {
 
   useEffect(() => {
     loadInfo();
-    appVersion().then(setVersion, () => {});
-    invoke<CloseBehavior>("get_close_behavior").then(
+    appVersion().then(setVersion, logUnhandledRejection);
+    invoke("get_close_behavior").then(
       (answer) => setCloseBehavior(answer === "minimize" || answer === "quit" ? answer : null),
-      () => {},
+      logUnhandledRejection,
     );
   }, [loadInfo]);
 
@@ -96,7 +89,7 @@ export function SettingsPage() {
     try {
       const folder = await openFolderDialog(FOLDER_DIALOG_TITLE);
       if (folder === null || folder === undefined) return;
-      applied(await invoke<AppConfig>("save_custom_path", { path: folder }));
+      applied(await invoke("save_custom_path", { path: folder }));
     } catch (failure) {
       setError(errorText(failure));
     }
@@ -104,7 +97,7 @@ export function SettingsPage() {
 
   const resetToAuto = async () => {
     try {
-      const status = await invoke<InitStatus>("reset_to_auto_detect");
+      const status = await invoke("reset_to_auto_detect");
       if (status.status === "ready") applied(status.config);
       else setConfig(null);
     } catch (failure) {

@@ -1,9 +1,7 @@
 // The start-up dialogs: initialise, then lead the user to a ready configuration.
 import { useEffect, useRef, useState, type ReactNode } from "react";
-import { invoke } from "../../native/bridge";
+import { type AppConfig, invoke, openFolderDialog } from "../../native";
 import { useTranslation } from "../../i18n/react";
-import { openFolderDialog } from "../../native/plugins";
-import type { AppConfig, InitStatus } from "../../native/records";
 
 export type LoaderPhase = "loading" | "choose_steam_id" | "choose_profile" | "no_steam_ids" | "error";
 
@@ -29,7 +27,7 @@ export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
     // Once per mounted dialog, also when strict mode runs the effect twice.
     if (initialized.current) return;
     initialized.current = true;
-    invoke<InitStatus>("initialize").then((answer) => {
+    invoke("initialize").then((answer) => {
       switch (answer.status) {
         case "ready":
           onReady(answer.config);
@@ -53,7 +51,7 @@ export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
   const save = async (steamId: string, profile: string) => {
     setPhase("loading");
     try {
-      onReady(await invoke<AppConfig>("save_user_config", { steamId, profile }));
+      onReady(await invoke("save_user_config", { steamId, profile }));
     } catch (reason) {
       fail(reason);
     }
@@ -63,7 +61,7 @@ export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
     setPhase("loading");
     let found: string[];
     try {
-      found = await invoke<string[]>("get_profiles", { steamId });
+      found = await invoke("get_profiles", { steamId });
     } catch (reason) {
       return fail(reason);
     }
@@ -80,7 +78,7 @@ export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
       if (path === null || path === undefined) return;
       setPhase("loading");
       setError(null);
-      onReady(await invoke<AppConfig>("save_custom_path", { path }));
+      onReady(await invoke("save_custom_path", { path }));
     } catch (reason) {
       setError(errorText(reason));
       setPhase("no_steam_ids");

@@ -1,8 +1,9 @@
 // Mirrors the "varn_" and "sb-" keys of local storage to the native backup file, and
 // puts missing keys back at start (the start-up guard may have wiped the web view's data).
 import { useEffect } from "react";
-import { invoke } from "../../native/bridge";
+import { invoke } from "../../native";
 import { BACKED_UP_PREFIXES } from "../../common/storageKeys";
+import { logUnhandledRejection } from "../diagnostics";
 
 export { BACKED_UP_PREFIXES };
 
@@ -31,7 +32,7 @@ export function flushStorageBackup(): void {
 export async function restoreStorageBackup(): Promise<number> {
   let restored = 0;
   try {
-    const backup = await invoke<Record<string, string | null> | null>("load_local_storage");
+    const backup = await invoke("load_local_storage");
     for (const [key, value] of Object.entries(backup ?? {})) {
       if (value === null || localStorage.getItem(key) !== null) continue;
       localStorage.setItem(key, value);
@@ -71,7 +72,7 @@ let started: Promise<void> | null = null;
 export function startStorageBackup(reload: () => void = () => window.location.reload()): Promise<void> {
   started ??= (async () => {
     const restored = await restoreStorageBackup();
-    invoke("mark_startup_success").catch(() => {});
+    invoke("mark_startup_success").catch(logUnhandledRejection);
     flushStorageBackup();
     interceptStorageWrites();
     if (restored > 0) reload();

@@ -1,9 +1,8 @@
 // The update flow: one state per App, the start-up check, download with progress,
 // installation and restart through the shell's updater plugin.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { invoke, listen, type Unlisten } from "../../native/bridge";
+import { appVersion, type FoundUpdate, invoke, listen, type Unlisten } from "../../native";
 import { IS_PELTO, UPDATE_ENDPOINT, UPDATE_TARGET, WEBSITE_URL } from "../../common/config";
-import { appVersion } from "../../native/plugins";
 
 export type UpdateStatus =
   | "idle"
@@ -44,20 +43,6 @@ export interface UpdaterState extends UpdaterData {
   retry(): Promise<void>;
   diagnoseUpdater(): Promise<UpdaterDiagnostic>;
 }
-
-/** What the plugin's check answers when an update exists. */
-interface FoundUpdate {
-  rid: number;
-  version: string;
-  body?: string | null;
-  date?: string | null;
-  currentVersion?: string;
-}
-
-type ProgressEvent =
-  | { event: "Started"; data?: { contentLength?: number | null } }
-  | { event: "Progress"; data: { chunkLength: number } }
-  | { event: "Finished" };
 
 export const UPDATE_PROGRESS_EVENT = "varn://update-progress";
 
@@ -124,7 +109,7 @@ export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
   const checkForUpdate = useCallback(async () => {
     patch({ status: "checking", checkError: null });
     try {
-      const found = await invoke<FoundUpdate | null>("plugin:updater|check");
+      const found = await invoke("plugin:updater|check");
       await loaded.current;
       if (found) {
         update.current = found;
@@ -154,7 +139,7 @@ export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
     let received = 0;
     let unlisten: Unlisten | null = null;
     try {
-      unlisten = await listen<ProgressEvent>(UPDATE_PROGRESS_EVENT, ({ payload }) => {
+      unlisten = await listen(UPDATE_PROGRESS_EVENT, ({ payload }) => {
         if (payload.event === "Started") {
           const length = payload.data?.contentLength;
           patch({ contentLength: length ? length : null });
@@ -221,7 +206,7 @@ export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
       results.push(`Endpoint fetch error: ${failureText(error)}`);
     }
     try {
-      const found = await invoke<FoundUpdate | null>("plugin:updater|check");
+      const found = await invoke("plugin:updater|check");
       results.push(found ? `Plugin check(): update available → ${found.version}` : "Plugin check(): up to date (null)");
     } catch (error) {
       results.push(`Plugin check() error: ${checkErrorText(error)}`);
@@ -231,7 +216,7 @@ export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
 
   useEffect(() => {
     if (isPelto) return;
-    loaded.current = Promise.all([invoke<string | null>("get_dismissed_version"), appVersion(), invoke<boolean>("is_portable")])
+    loaded.current = Promise.all([invoke("get_dismissed_version"), appVersion(), invoke("is_portable")])
       .then(([stored, running, portable]) => {
         patch({ isPortable: portable === true });
         if (stored && stored === running) {

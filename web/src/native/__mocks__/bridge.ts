@@ -50,6 +50,9 @@ export const listen = vi.fn(async (name: string, handler: EventHandler): Promise
   return () => listeners.get(name)?.delete(handler);
 });
 
-export function unlistenLater(subscription: Promise<Unlisten>): void {
-  subscription.then((unlisten) => unlisten()).catch(() => {});
+export const setRejectionSink = vi.fn();
+
+export function subscribe(name: string, handler: EventHandler): Unlisten {
+  const subscription = listen(name, handler);
+  return () => void subscription.then((unlisten) => unlisten());
 }
