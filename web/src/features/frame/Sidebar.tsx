@@ -23,7 +23,8 @@ import { appVersion, invoke } from "../../native";
 import { characterIconPath, characterSlug, SIDEBAR_CHARACTERS, toShortCharacterKey } from "../../stand-ins/characters";
 import { useAuth, useUploadStatus } from "../../stand-ins/cloud";
 import { DISCORD_INVITE_URL } from "../../common/config";
-import { characterColor, characterDisplayName, gameNamesStore } from "../../stand-ins/gameCatalogue";
+import { gameNamesStore } from "../../stand-ins/gameCatalogue";
+import { characterColor, characterDisplayName } from "../../ui";
 import {
   GLOBAL_STATS_OPEN_KEY,
   LANGUAGE_STORAGE_KEY,
