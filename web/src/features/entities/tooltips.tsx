@@ -59,7 +59,7 @@ export function CardTooltip({ children, ...props }: CardProps & { children?: Rea
 
 type RelicProps = { relicId: string; buildId?: string | null; character?: string | null; children?: ReactNode };
 
-function RelicCard(props: Omit<RelicProps, "children">) {
+export function RelicCard(props: Omit<RelicProps, "children">) {
   const gameNames = gameNamesStore((s) => s.names);
   return <RelicTooltipCard {...props} gameNames={gameNames} />;
 }
@@ -78,7 +78,7 @@ export function RelicTooltip({ children, ...props }: RelicProps) {
 
 type PotionProps = { potionId: string; buildId?: string | null; character?: string | null; children?: ReactNode };
 
-function PotionCard(props: Omit<PotionProps, "children">) {
+export function PotionCard(props: Omit<PotionProps, "children">) {
   const gameNames = gameNamesStore((s) => s.names);
   return <PotionTooltipCard {...props} gameNames={gameNames} />;
 }
