@@ -99,7 +99,12 @@ function pickOthers(cat: Catalogue) {
       first(potions, (_, p) => Boolean(p.pool && p.pool !== "shared")),
       "POTION.GALLERY_UNKNOWN",
     ].filter(Boolean) as string[],
-    encounter: first(encounters, (_, e) => new Set(e.monster_ids).size > 1),
+    // Several monsters that fight, with an ascension HP range where the catalogue has one.
+    encounter:
+      first(encounters, (_, e) => new Set(e.monster_ids).size > 1 && e.monster_ids.every((m) => {
+        const record = Object.hasOwn(monsters.monsters, m) ? monsters.monsters[m] : undefined;
+        return Boolean(record?.min_hp_ascension && record.moves.some((mv) => mv.damage));
+      })) ?? first(encounters, (_, e) => new Set(e.monster_ids).size > 1),
     monster: withPowers,
     beta: Object.keys(cat.BETA_DATA.cards ?? {})[0],
   };

@@ -1,6 +1,13 @@
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import type { ReactNode } from "react";
-import { buildCatalogue, FIXTURE_MONSTER_DATA, FIXTURE_TABLES, type CatalogueTables } from "../catalogue";
+import {
+  buildCatalogue,
+  cardDescriptionsStore,
+  FIXTURE_MONSTER_DATA,
+  FIXTURE_TABLES,
+  gameNamesStore,
+  type CatalogueTables,
+} from "../catalogue";
 import {
   BBCODE,
   CardPreview,
@@ -17,6 +24,7 @@ import {
   TOOLTIP_DELAY_MS,
 } from "../../ui";
 import { entityCatalogueOf } from "./binding";
+import { CardTooltipContent } from "./tooltips";
 
 const TABLES: CatalogueTables = {
   ...FIXTURE_TABLES,
@@ -363,4 +371,25 @@ test.each([
 ])("NodeTypeBadge %s", (type, label, text) => {
   const { container } = render(<NodeTypeBadge type={type} label={label} />);
   expect(container.querySelector("[data-node-badge]")?.textContent ?? null).toBe(text);
+});
+
+describe("CardTooltipContent", () => {
+  test.each([
+    ["CARD.FX_STRIKE", "Attack"],
+    ["CARD.FX_SPARK", "Skill"],
+    ["CARD.FX_PRISM", "Attack"], // the base type, though drawn as a variant
+    ["CARD.FX_UNKNOWN", ""],
+  ])("%s is labelled %j", async (cardId, label) => {
+    const { default: i18n } = await import("../../i18n");
+    await i18n.changeLanguage("en");
+    const { container } = show(<CardTooltipContent cardId={cardId} />);
+    expect(container.querySelector("[data-type-line]")?.textContent).toBe(label);
+  });
+
+  test("names and descriptions follow the game-text stores", async () => {
+    await act(() => Promise.all([gameNamesStore.getState().load("fr"), cardDescriptionsStore.getState().load("fr")]));
+    const { container } = show(<CardTooltipContent cardId="CARD.FX_STRIKE" />);
+    expect(container.querySelector("[data-card-name]")).toHaveTextContent("Frappe de test");
+    expect(lines(container)).toEqual(["Retain.", "Inflige 6 dégâts."]);
+  });
 });

@@ -38,10 +38,17 @@ export function CardTooltipContent({ size = "normal", ...props }: CardProps & { 
   const gameNames = gameNamesStore((s) => s.names);
   const cardDescriptions = cardDescriptionsStore((s) => s.descriptions);
   // The base type names the card, also when it is drawn as one of its variants.
+  // A card the catalogue does not know has no type, so it gets no label and its type line stays empty.
   const type = cat.cardType(props.cardId, props.buildId);
   const key = type && Object.hasOwn(CARD_TYPE_LABEL_KEYS, type) ? CARD_TYPE_LABEL_KEYS[type]! : CARD_TYPE_LABEL_KEYS.attack!;
   return (
-    <CardPreview {...props} size={size} gameNames={gameNames} cardDescriptions={cardDescriptions} typeLabel={t(key)} />
+    <CardPreview
+      {...props}
+      size={size}
+      gameNames={gameNames}
+      cardDescriptions={cardDescriptions}
+      typeLabel={type ? t(key) : undefined}
+    />
   );
 }
 
