@@ -93,12 +93,12 @@ function pickOthers(cat: Catalogue) {
       first(relics, (id, r) => r.rarity === "rare" && Boolean(cat.ALL_RELIC_DESCRIPTIONS[id])),
       first(relics, (id, r) => Boolean(r.pool && r.pool !== "shared") && Boolean(cat.ALL_RELIC_DESCRIPTIONS[id])),
       "RELIC.GALLERY_UNKNOWN",
-    ].filter(Boolean) as string[],
+    ].filter((id, i, all) => id && all.indexOf(id) === i) as string[],
     potions: [
       first(potions, (_, p) => p.pool === "shared" && /\[(energy|star):/.test(p.description ?? "")) ?? first(potions, (_, p) => p.pool === "shared"),
       first(potions, (_, p) => Boolean(p.pool && p.pool !== "shared")),
       "POTION.GALLERY_UNKNOWN",
-    ].filter(Boolean) as string[],
+    ].filter((id, i, all) => id && all.indexOf(id) === i) as string[],
     // Several monsters that fight, with an ascension HP range where the catalogue has one.
     encounter:
       first(encounters, (_, e) => new Set(e.monster_ids).size > 1 && e.monster_ids.every((m) => {
