@@ -57,7 +57,8 @@ export const CARD_TYPE_TEXT_CLASSES: Readonly<Record<string, string>> = Object.f
   quest: "text-orange-400",
 });
 
-function LineIcon({ size, className, children, name }: { size: number; className?: string; children: ReactNode; name: string }) {
+/** A 24-unit line drawing in the current text colour. */
+export function LineIcon({ size, className, children, name }: { size: number; className?: string; children: ReactNode; name: string }) {
   return (
     <svg
       width={size}
@@ -79,10 +80,12 @@ function LineIcon({ size, className, children, name }: { size: number; className
 
 type GlyphProps = { size?: number; className?: string };
 
+export const SWORD = <path d="M14.5 17.5 3 6V3h3l11.5 11.5M13 19l6-6M16 16l4 4M19 21l2-2" />;
+
 export const CARD_TYPE_GLYPHS: Readonly<Record<string, (p: GlyphProps) => ReactNode>> = Object.freeze({
   attack: ({ size = 16, className }: GlyphProps) => (
     <LineIcon size={size} className={className} name="attack">
-      <path d="M14.5 17.5 3 6V3h3l11.5 11.5M13 19l6-6M16 16l4 4M19 21l2-2" />
+      {SWORD}
     </LineIcon>
   ),
   skill: ({ size = 16, className }: GlyphProps) => (
