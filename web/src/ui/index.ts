@@ -5,7 +5,7 @@ export { ChartCard } from "./ChartCard";
 export { FilterSection, FilterSelect, RangeFilter, ToggleButtonGroup, ToggleChipRow } from "./filters";
 export type { ToggleOption } from "./filters";
 export { Skeleton } from "./Skeleton";
-export { Button, buttonClass, type ButtonVariant } from "./Button";
+export { Button, buttonClass, type ButtonSize, type ButtonVariant } from "./Button";
 export { Card } from "./Card";
 export { Dialog } from "./Dialog";
 export { Progress } from "./Progress";
