@@ -466,7 +466,7 @@ export function importGameData(folder, read = readDataFile) {
     if (description !== null) RELIC_DESCRIPTIONS[relicId] = { description };
     else report.issue(`description of ${relicId}: placeholders cannot be filled; left out`);
   }
-  for (const [id, relic] of archiveRelics) {
+  for (const [id] of archiveRelics) {
     if (stableRelics.has(id)) continue;
     const description = relicDescription(id, null, {});
     if (description !== null) betaRelics[`RELIC.${id}`] = { description };
@@ -799,7 +799,7 @@ export function writeOutput(result, outDir = OUTPUT_DIR) {
     if (!Object.keys(byCode).length) continue;
     mkdirSync(join(outDir, "gameTexts", family), { recursive: true });
     for (const [code, map] of Object.entries(byCode)) {
-      writeFileSync(join(outDir, "gameTexts", family, `${code}.json`), JSON.stringify(map));
+      writeFileSync(join(outDir, "gameTexts", family, `${family}-${code}.json`), JSON.stringify(map));
     }
   }
 }

@@ -6,7 +6,7 @@ import { IS_PELTO } from "../common/config";
 import { logUnhandledRejection } from "../features/diagnostics";
 import { AuthProvider, OnboardingModal, UploadProvider } from "../stand-ins/cloud";
 import { CloseDialog, handleCloseRequest, Toast } from "../features/frame";
-import { useCardDescriptionsLoader, useGameNamesLoader } from "../stand-ins/gameTexts";
+import { useCardDescriptionsLoader, useGameNamesLoader } from "../features/catalogue";
 import { trayLabels, useTranslation } from "../i18n/react";
 import { Loader, useStorageBackup } from "../features/startup";
 import { HistorySync, runOrderStore } from "../features/navigation";

@@ -22,7 +22,7 @@ import { useAppContext, useAppInfo } from "../../app/AppContext";
 import { characterIconPath, characterSlug, SIDEBAR_CHARACTERS, toShortCharacterKey } from "../../stand-ins/characters";
 import { useAuth, useUploadStatus } from "../../stand-ins/cloud";
 import { DISCORD_INVITE_URL } from "../../common/config";
-import { gameNamesStore } from "../../stand-ins/gameCatalogue";
+import { gameNamesStore } from "../catalogue";
 import { characterColor, characterDisplayName } from "../../ui";
 import {
   GLOBAL_STATS_OPEN_KEY,
