@@ -10,8 +10,6 @@ import {
   FIXTURE_TABLES,
   gameNamesStore,
   IMAGE_SITE_ROOT,
-  useCardDescriptionsLoader,
-  useGameNamesLoader,
   type Catalogue,
 } from "../catalogue";
 import {
@@ -239,8 +237,6 @@ const CATALOGUES: Record<string, { cat: Catalogue; label: string }> = {
 };
 
 export default function GalleryPage() {
-  useGameNamesLoader();
-  useCardDescriptionsLoader();
   const [params] = useSearchParams();
   const which = params.get("catalogue") === "fixture" ? "fixture" : "builtin";
   const { cat } = CATALOGUES[which]!;
