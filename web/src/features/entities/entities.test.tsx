@@ -393,3 +393,37 @@ describe("CardTooltipContent", () => {
     expect(lines(container)).toEqual(["Retain.", "Inflige 6 dégâts."]);
   });
 });
+
+describe("HoverTooltip in touch mode", () => {
+  test("a first tap opens without following the link, a second closes and follows, a tap elsewhere closes", () => {
+    const followed = vi.fn((e: Event) => e.preventDefault());
+    render(
+      <div>
+        <HoverTooltip content={<b>tip</b>}>
+          <a href="#x" onClick={(e) => followed(e.nativeEvent)}>
+            name
+          </a>
+        </HoverTooltip>
+        <p>elsewhere</p>
+      </div>,
+    );
+    act(() => void fireEvent.pointerDown(window, { pointerType: "touch" }));
+    const link = screen.getByText("name");
+    fireEvent.click(link);
+    expect(screen.getByText("tip")).toBeInTheDocument();
+    expect(followed).not.toHaveBeenCalled();
+    fireEvent.click(link);
+    expect(screen.queryByText("tip")).toBeNull();
+    expect(followed).toHaveBeenCalledOnce();
+
+    fireEvent.click(link);
+    expect(screen.getByText("tip")).toBeInTheDocument();
+    fireEvent.pointerDown(screen.getByText("elsewhere"), { pointerType: "touch" });
+    expect(screen.queryByText("tip")).toBeNull();
+
+    // A mouse moving with no button pressed brings the mouse mode back.
+    act(() => void fireEvent.pointerMove(window, { pointerType: "mouse", buttons: 0 }));
+    fireEvent.click(link);
+    expect(screen.queryByText("tip")).toBeNull();
+  });
+});
