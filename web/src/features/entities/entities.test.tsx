@@ -144,6 +144,15 @@ describe("CardPreview", () => {
     expect(new Set(ids).size).toBe(ids.length);
   });
 
+  test("with a picture host the art is requested, and a failed load leaves the dark placeholder", () => {
+    const { container } = show(<CardPreview cardId="CARD.FX_STRIKE" />, WITH_IMAGES);
+    const art = () => container.querySelector("[data-art] image");
+    expect(art()).toHaveAttribute("href", "https://img.test/static/images/cards/fx_strike.png");
+    fireEvent.error(art()!);
+    expect(art()).toBeNull();
+    expect(container.querySelector('[data-art] g[fill="#1f2937"]')).not.toBeNull();
+  });
+
   test("markup in a description is literal text", () => {
     const { container } = show(<CardPreview cardId="CARD.FX_HTML" />);
     expect(lines(container)).toEqual(["<img src=x onerror=alert(1)>"]);

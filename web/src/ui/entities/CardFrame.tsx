@@ -44,12 +44,26 @@ export const RARITY_BANNER_STYLES: Readonly<Record<string, { fill: string; strok
 const ART = { x: 30, y: 72, w: 190, h: 140 };
 const BODY = { x: 5, y: 5, width: 240, height: 340, rx: 12 };
 
-function ArtSlot({ type, fullArt, image, ids, accent }: { type: string | null; fullArt: boolean; image: string | null; ids: Ids; accent: string }) {
+function ArtSlot({
+  type,
+  fullArt,
+  image,
+  ids,
+  accent,
+  onError,
+}: {
+  type: string | null;
+  fullArt: boolean;
+  image: string | null;
+  ids: Ids;
+  accent: string;
+  onError: () => void;
+}) {
   if (fullArt) {
     return (
       <g data-art="full">
         {image ? (
-          <image href={image} x={5} y={5} width={240} height={340} preserveAspectRatio="xMidYMid slice" clipPath={`url(#${ids.body})`} />
+          <image href={image} x={5} y={5} width={240} height={340} preserveAspectRatio="xMidYMid slice" clipPath={`url(#${ids.body})`} onError={onError} />
         ) : (
           <rect {...BODY} fill="#1f2937" />
         )}
@@ -66,7 +80,7 @@ function ArtSlot({ type, fullArt, image, ids, accent }: { type: string | null; f
       <clipPath id={ids.art}>{shape}</clipPath>
       {image ? (
         <>
-          <image href={image} x={ART.x} y={ART.y} width={ART.w} height={ART.h} preserveAspectRatio="xMidYMid slice" clipPath={`url(#${ids.art})`} />
+          <image href={image} x={ART.x} y={ART.y} width={ART.w} height={ART.h} preserveAspectRatio="xMidYMid slice" clipPath={`url(#${ids.art})`} onError={onError} />
           <rect x={ART.x} y={ART.y} width={ART.w} height={ART.h} fill={`url(#${ids.vignette})`} clipPath={`url(#${ids.art})`} />
         </>
       ) : (
@@ -143,7 +157,9 @@ export function CardFrame({
   const rarity = pick(RARITY_FRAME_STYLES, data.rarity, RARITY_FRAME_STYLES.common!);
   const banner = pick(RARITY_BANNER_STYLES, data.rarity, RARITY_BANNER_STYLES.common!);
   const hero = data.heroColor;
-  const image = cat.cardImageUrl(cardId, data.typeVariant);
+  const [artFailed, setArtFailed] = useState(false);
+  const url = cat.cardImageUrl(cardId, data.typeVariant);
+  const image = url && !artFailed ? url : null;
   const upgraded = data.upgradeLevel > 0;
   const typeLine = typeLabel || data.type || "";
   const text = { fontFamily: CARD_FONT, filter: `url(#${ids.shadow})` };
@@ -212,7 +228,7 @@ export function CardFrame({
         <rect {...BODY} fill="none" stroke={hero} strokeWidth={rarity.frameWidth} filter={`url(#${ids.bevel})`} data-frame />
         <rect x={9} y={9} width={232} height={332} rx={10} fill="none" stroke={`${hero}30`} strokeWidth={1} />
 
-        <ArtSlot type={data.type} fullArt={data.fullArt} image={image} ids={ids} accent={accent} />
+        <ArtSlot type={data.type} fullArt={data.fullArt} image={image} ids={ids} accent={accent} onError={() => setArtFailed(true)} />
 
         <g data-banner>
           <polygon points="18,44 232,44 222,58 232,72 18,72 28,58" fill="#000" fillOpacity={0.3} />

@@ -66,6 +66,13 @@ export function TooltipLayer({ anchor, children }: { anchor: TooltipAnchor; chil
   );
 }
 
+/** The wrapper's box; a "span" wrapper has none of its own (display: contents), so its first child's. */
+function boxOf(wrapper: HTMLElement): DOMRect {
+  const own = wrapper.getBoundingClientRect();
+  const child = wrapper.firstElementChild;
+  return own.width === 0 && own.height === 0 && child ? child.getBoundingClientRect() : own;
+}
+
 type HoverTooltipProps = {
   content: ReactNode;
   children?: ReactNode;
@@ -123,7 +130,7 @@ export function HoverTooltip({ content, children, onHoverStart, as = "span", ...
             e.preventDefault();
             e.stopPropagation();
             onHoverStart?.();
-            setAnchor({ kind: "box", rect: e.currentTarget.getBoundingClientRect() });
+            setAnchor({ kind: "box", rect: boxOf(e.currentTarget) });
             setOpen(true);
           },
         };
