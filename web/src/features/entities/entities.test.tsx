@@ -10,6 +10,7 @@ import {
 } from "../catalogue";
 import {
   BBCODE,
+  CardDescription,
   CardPreview,
   EntityCatalogueProvider,
   EntityChip,
@@ -157,6 +158,34 @@ describe("CardPreview", () => {
     const { container } = show(<CardPreview cardId="CARD.FX_HTML" />);
     expect(lines(container)).toEqual(["<img src=x onerror=alert(1)>"]);
     expect(container.querySelector("img")).toBeNull();
+  });
+});
+
+describe("CardDescription", () => {
+  test.each([
+    { text: "Gain [energy:4].", ranges: [], shown: "Gain 4.", glyphs: 1, green: 0 },
+    { text: "Gain [energy:3].", ranges: [], shown: "Gain .", glyphs: 3, green: 0 },
+    { text: "Gain [star:2].", ranges: [{ start: 11, end: 12 }], shown: "Gain .", glyphs: 2, green: 2 },
+    { text: "Blocking Block.\nRetain it", ranges: [], shown: "Blocking Block.Retain it", glyphs: 0, green: 0 },
+  ])("$text", ({ text, ranges, shown, glyphs, green }) => {
+    const { container } = show(<CardDescription description={text} changedRanges={ranges} goldKeywords={["Block"]} heroColor="#123456" />);
+    expect(container.textContent).toBe(shown);
+    const icons = [...container.querySelectorAll("[data-glyph]")];
+    expect(icons.length).toBe(glyphs);
+    expect(icons.filter((g) => g.querySelector("[stroke='#4AE54A']")).length).toBe(green);
+    expect(icons.filter((g) => g.querySelector("[stroke='#123456']")).length).toBe(glyphs - green);
+  });
+
+  test("whole words only, ranges over two lines, overlapping green united", () => {
+    const { container } = show(
+      <CardDescription
+        description={"Blocking Block.\nRetain 12 now"}
+        changedRanges={[{ start: 23, end: 25 }, { start: 24, end: 26 }, { start: 9, end: 9 }]}
+        goldKeywords={["Block"]}
+      />,
+    );
+    expect([...container.querySelectorAll("[data-paint=keyword]")].map((e) => e.textContent)).toEqual(["Block", "Retain"]);
+    expect([...container.querySelectorAll("[data-paint=changed]")].map((e) => e.textContent)).toEqual(["12 "]);
   });
 });
 

@@ -113,7 +113,7 @@ function MonsterCard({ monster, ascension, gameNames, powerNames, labels = {} }:
         {showHp ? (
           <div className="text-xs" data-hp-range>
             <span className="text-gray-500">{labels.hp ?? "HP"}</span>{" "}
-            <span className="font-medium tabular-nums text-red-400">{max == null || max === min ? min : `${min}–${max}`}</span>
+            <span className="font-medium tabular-nums text-red-400">{min == null ? max : max == null || max === min ? min : `${min}–${max}`}</span>
             {useAscension && monster.min_hp_ascension != null ? (
               <span className="ml-1.5 text-[10px] text-amber-400/70">{`A${ascension}+`}</span>
             ) : null}
