@@ -208,9 +208,9 @@ function GalleryContent({ cat, which }: { cat: Catalogue; which: string }) {
 
       {/* Hover targets in the window's four corners: their tooltips must stay inside the window. */}
       <div data-edge="top-left" className="fixed left-1 top-1 z-40">
-        <RelicTooltip relicId={others.relics[0] ?? "RELIC.GALLERY_UNKNOWN"} character="CHARACTER.IRONCLAD">
+        <CardTooltip cardId={firstCard} currentUpgradeLevel={1}>
           <span className="rounded bg-gray-700 px-1 text-xs">◤</span>
-        </RelicTooltip>
+        </CardTooltip>
       </div>
       <div data-edge="top-right" className="fixed right-1 top-1 z-40">
         <PotionTooltip potionId={others.potions[1] ?? others.potions[0] ?? "POTION.GALLERY_UNKNOWN"}>
@@ -223,9 +223,9 @@ function GalleryContent({ cat, which }: { cat: Catalogue; which: string }) {
         </MonsterTooltip>
       </div>
       <div data-edge="bottom-right" className="fixed bottom-1 right-1 z-40">
-        <CardTooltip cardId={firstCard} currentUpgradeLevel={1}>
+        <RelicTooltip relicId={others.relics[0] ?? "RELIC.GALLERY_UNKNOWN"} character="CHARACTER.IRONCLAD">
           <span className="rounded bg-gray-700 px-1 text-xs">◢</span>
-        </CardTooltip>
+        </RelicTooltip>
       </div>
     </div>
   );

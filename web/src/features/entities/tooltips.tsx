@@ -4,6 +4,7 @@ import type { ReactNode } from "react";
 import { useTranslation } from "../../i18n/react";
 import { cardDescriptionsStore, gameNamesStore, powerNamesStore } from "../catalogue";
 import {
+  CardOrbRoom,
   cardPictureUrls,
   CardPreview,
   HoverTooltip,
@@ -56,7 +57,11 @@ export function CardTooltip({ children, ...props }: CardProps & { children?: Rea
   const cat = useEntityCatalogue();
   return (
     <HoverTooltip
-      content={<CardTooltipContent {...props} />}
+      content={
+        <CardOrbRoom>
+          <CardTooltipContent {...props} />
+        </CardOrbRoom>
+      }
       onHoverStart={() => preloadImages(cardPictureUrls(cat, props.cardId, props.buildId, props.enchantment))}
     >
       {children}

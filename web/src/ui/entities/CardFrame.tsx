@@ -287,11 +287,23 @@ export function cardPictureUrls(cat: ReturnType<typeof useEntityCatalogue>, card
   return [cat.cardImageUrl(cardId, cat.cardTypeVariants(cardId, buildId)?.[0] ?? null), enchantment ? cat.enchantmentImageUrl(enchantment.id) : null];
 }
 
+/**
+ * Room above and left of a card in a tooltip: the cost orb and its glow stand out of the card's
+ * corner, and the tooltip keeps inside the window only what it measures.
+ */
+export function CardOrbRoom({ children }: { children: ReactNode }) {
+  return <div style={{ paddingTop: 16, paddingLeft: 16 }}>{children}</div>;
+}
+
 export function CardHoverTooltip({ children, ...props }: Omit<CardPreviewProps, "size"> & { children?: ReactNode }) {
   const cat = useEntityCatalogue();
   return (
     <HoverTooltip
-      content={<CardPreview {...props} />}
+      content={
+        <CardOrbRoom>
+          <CardPreview {...props} />
+        </CardOrbRoom>
+      }
       onHoverStart={() => preloadImages(cardPictureUrls(cat, props.cardId, props.buildId, props.enchantment))}
     >
       {children}
