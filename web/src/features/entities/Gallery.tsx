@@ -51,15 +51,23 @@ interface Sample {
   enchantment?: { id: string } | null;
 }
 
-const first = <T,>(entries: [string, T][], test: (id: string, value: T) => boolean) => entries.find(([id, v]) => test(id, v))?.[0];
+const first = <T,>(entries: [string, T][], test: (id: string, value: T) => boolean) =>
+  entries.find(([id, v]) => test(id, v))?.[0];
 
 /** The cards worth drawing from a catalogue: each kind the drawing tells apart, where it has one. */
 function pickCards(cat: Catalogue, enchantmentId: string): Sample[] {
   const cards = Object.entries(cat.ALL_CARDS);
   const meta = (id: string) => (Object.hasOwn(cat.CARD_META, id) ? cat.CARD_META[id] : undefined);
   const plainOf = (type: string) =>
-    first(cards, (id, c) => meta(id)?.type === type && !c.fullArt && !meta(id)?.typeVariants && Boolean(c.description) &&
-      Object.keys(c.upgrade ?? {}).some((k) => k !== "cost"));
+    first(
+      cards,
+      (id, c) =>
+        meta(id)?.type === type &&
+        !c.fullArt &&
+        !meta(id)?.typeVariants &&
+        Boolean(c.description) &&
+        Object.keys(c.upgrade ?? {}).some((k) => k !== "cost"),
+    );
   const attack = plainOf("attack");
   const out: Sample[] = [];
   const add = (caption: string, cardId: string | undefined, level = 0, enchantment: Sample["enchantment"] = null) => {
@@ -69,12 +77,31 @@ function pickCards(cat: Catalogue, enchantmentId: string): Sample[] {
   add("attack upgraded", attack, 1);
   add("skill upgraded", plainOf("skill"), 1);
   add("power", plainOf("power"));
-  add("upgrade adds and removes keywords", first(cards, (_, c) => Boolean(c.upgrade?.add_innate || c.upgrade?.add_retain || c.upgrade?.remove_exhaust)), 1);
-  add("full art", first(cards, (_, c) => c.fullArt === true));
-  add("type variant", first(Object.entries(cat.CARD_META), (_, m) => (m.typeVariants?.length ?? 0) > 1));
-  add("X cost", first(cards, (_, c) => c.cost === "X"));
-  add("star cost", first(cards, (_, c) => typeof c.vars?.StarCost === "number"));
-  add("unplayable", first(cards, (id, c) => c.cost === -1 && ["curse", "status"].includes(meta(id)?.type ?? "")));
+  add(
+    "upgrade adds and removes keywords",
+    first(cards, (_, c) => Boolean(c.upgrade?.add_innate || c.upgrade?.add_retain || c.upgrade?.remove_exhaust)),
+    1,
+  );
+  add(
+    "full art",
+    first(cards, (_, c) => c.fullArt === true),
+  );
+  add(
+    "type variant",
+    first(Object.entries(cat.CARD_META), (_, m) => (m.typeVariants?.length ?? 0) > 1),
+  );
+  add(
+    "X cost",
+    first(cards, (_, c) => c.cost === "X"),
+  );
+  add(
+    "star cost",
+    first(cards, (_, c) => typeof c.vars?.StarCost === "number"),
+  );
+  add(
+    "unplayable",
+    first(cards, (id, c) => c.cost === -1 && ["curse", "status"].includes(meta(id)?.type ?? "")),
+  );
   add("enchanted", attack, 0, { id: enchantmentId });
   add("unknown card", "CARD.GALLERY_UNKNOWN");
   return out;
@@ -93,16 +120,22 @@ function pickOthers(cat: Catalogue) {
       "RELIC.GALLERY_UNKNOWN",
     ].filter((id, i, all) => id && all.indexOf(id) === i) as string[],
     potions: [
-      first(potions, (_, p) => p.pool === "shared" && /\[(energy|star):/.test(p.description ?? "")) ?? first(potions, (_, p) => p.pool === "shared"),
+      first(potions, (_, p) => p.pool === "shared" && /\[(energy|star):/.test(p.description ?? "")) ??
+        first(potions, (_, p) => p.pool === "shared"),
       first(potions, (_, p) => Boolean(p.pool && p.pool !== "shared")),
       "POTION.GALLERY_UNKNOWN",
     ].filter((id, i, all) => id && all.indexOf(id) === i) as string[],
     // Several monsters that fight, with an ascension HP range where the catalogue has one.
     encounter:
-      first(encounters, (_, e) => new Set(e.monster_ids).size > 1 && e.monster_ids.every((m) => {
-        const record = Object.hasOwn(monsters.monsters, m) ? monsters.monsters[m] : undefined;
-        return Boolean(record?.min_hp_ascension && record.moves.some((mv) => mv.damage));
-      })) ?? first(encounters, (_, e) => new Set(e.monster_ids).size > 1),
+      first(
+        encounters,
+        (_, e) =>
+          new Set(e.monster_ids).size > 1 &&
+          e.monster_ids.every((m) => {
+            const record = Object.hasOwn(monsters.monsters, m) ? monsters.monsters[m] : undefined;
+            return Boolean(record?.min_hp_ascension && record.moves.some((mv) => mv.damage));
+          }),
+      ) ?? first(encounters, (_, e) => new Set(e.monster_ids).size > 1),
     monster: withPowers,
     beta: Object.keys(cat.BETA_DATA.cards ?? {})[0],
   };
@@ -169,7 +202,8 @@ function GalleryContent({ cat, which }: { cat: Catalogue; which: string }) {
           {others.potions[0] ? <EntityChip entityType="potion" entityId={others.potions[0]} /> : null} against{" "}
           {others.monster ? <EntityChip entityType="monster" entityId={others.monster} /> : null}; beta{" "}
           {others.beta ? <EntityChip entityType="card" entityId={others.beta} /> : null}; unknown{" "}
-          <EntityChip entityType="card" entityId="CARD.GALLERY_UNKNOWN" /> <EntityChip entityType="relic" entityId="RELIC.GALLERY_UNKNOWN" />{" "}
+          <EntityChip entityType="card" entityId="CARD.GALLERY_UNKNOWN" />{" "}
+          <EntityChip entityType="relic" entityId="RELIC.GALLERY_UNKNOWN" />{" "}
           <EntityChip entityType="monster" entityId="GALLERY_UNKNOWN" />.
         </p>
       </Section>
@@ -194,7 +228,11 @@ function GalleryContent({ cat, which }: { cat: Catalogue; which: string }) {
           <StarGlyph />
           <IconRun kind="energy" count={2} />
           <IconRun kind="star" count={5} />
-          <span>{BBCODE("[gold]Gold[/gold] [blue]5[/blue] [red]Red[/red] [green]Green[/green] [purple]Purple[/purple] [energy:2]")}</span>
+          <span>
+            {BBCODE(
+              "[gold]Gold[/gold] [blue]5[/blue] [red]Red[/red] [green]Green[/green] [purple]Purple[/purple] [energy:2]",
+            )}
+          </span>
         </div>
         <div className="flex flex-wrap items-center gap-6">
           <HpBar current={62} max={80} size="compact" />
@@ -246,7 +284,11 @@ export default function GalleryPage() {
       <div className="flex items-center gap-4">
         <h1 className="text-xl font-semibold">Entity gallery</h1>
         {Object.entries(CATALOGUES).map(([key, { label }]) => (
-          <Link key={key} to={`/gallery?catalogue=${key}`} className={key === which ? "text-emerald-400" : "text-gray-400"}>
+          <Link
+            key={key}
+            to={`/gallery?catalogue=${key}`}
+            className={key === which ? "text-emerald-400" : "text-gray-400"}
+          >
             {label}
           </Link>
         ))}

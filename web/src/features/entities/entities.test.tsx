@@ -31,7 +31,13 @@ const TABLES: CatalogueTables = {
   ...FIXTURE_TABLES,
   cardDetails: {
     ...FIXTURE_TABLES.cardDetails,
-    "CARD.FX_ANY": { cost: "*", rarity: "common", description: "Fixture any.", description_raw: "Fixture any.", upgrade: { cost: 1 } },
+    "CARD.FX_ANY": {
+      cost: "*",
+      rarity: "common",
+      description: "Fixture any.",
+      description_raw: "Fixture any.",
+      upgrade: { cost: 1 },
+    },
     "CARD.FX_BURN": {
       cost: 1,
       rarity: "uncommon",
@@ -41,7 +47,13 @@ const TABLES: CatalogueTables = {
       upgrade: { damage: "+2", remove_exhaust: true, add_innate: true } as never,
       keywords: ["Exhaust"],
     },
-    "CARD.FX_FADE": { cost: 1, rarity: "common", description: "Fixture fade.", upgrade: { remove_ethereal: true } as never, keywords: ["Ethereal"] },
+    "CARD.FX_FADE": {
+      cost: 1,
+      rarity: "common",
+      description: "Fixture fade.",
+      upgrade: { remove_ethereal: true } as never,
+      keywords: ["Ethereal"],
+    },
     "CARD.FX_PRISM": {
       cost: 1,
       rarity: "rare",
@@ -168,7 +180,9 @@ describe("CardDescription", () => {
     { text: "Gain [star:2].", ranges: [{ start: 11, end: 12 }], shown: "Gain .", glyphs: 2, green: 2 },
     { text: "Blocking Block.\nRetain it", ranges: [], shown: "Blocking Block.Retain it", glyphs: 0, green: 0 },
   ])("$text", ({ text, ranges, shown, glyphs, green }) => {
-    const { container } = show(<CardDescription description={text} changedRanges={ranges} goldKeywords={["Block"]} heroColor="#123456" />);
+    const { container } = show(
+      <CardDescription description={text} changedRanges={ranges} goldKeywords={["Block"]} heroColor="#123456" />,
+    );
     expect(container.textContent).toBe(shown);
     const icons = [...container.querySelectorAll("[data-glyph]")];
     expect(icons.length).toBe(glyphs);
@@ -180,11 +194,18 @@ describe("CardDescription", () => {
     const { container } = show(
       <CardDescription
         description={"Blocking Block.\nRetain 12 now"}
-        changedRanges={[{ start: 23, end: 25 }, { start: 24, end: 26 }, { start: 9, end: 9 }]}
+        changedRanges={[
+          { start: 23, end: 25 },
+          { start: 24, end: 26 },
+          { start: 9, end: 9 },
+        ]}
         goldKeywords={["Block"]}
       />,
     );
-    expect([...container.querySelectorAll("[data-paint=keyword]")].map((e) => e.textContent)).toEqual(["Block", "Retain"]);
+    expect([...container.querySelectorAll("[data-paint=keyword]")].map((e) => e.textContent)).toEqual([
+      "Block",
+      "Retain",
+    ]);
     expect([...container.querySelectorAll("[data-paint=changed]")].map((e) => e.textContent)).toEqual(["12 "]);
   });
 });
@@ -195,7 +216,9 @@ describe("BBCODE", () => {
   test("colours, a blank between, and unknown tags vanishing", () => {
     const el = html("[blue]5[/blue] [gold]Gold[/gold] [shiny]x[/shiny]");
     expect(el.textContent).toBe("5 Gold x");
-    expect([...el.querySelectorAll("span[data-bbcode]")].map((s) => [s.textContent, (s as HTMLElement).style.color])).toEqual([
+    expect(
+      [...el.querySelectorAll("span[data-bbcode]")].map((s) => [s.textContent, (s as HTMLElement).style.color]),
+    ).toEqual([
       ["5", "rgb(147, 197, 253)"],
       ["Gold", "rgb(240, 192, 64)"],
     ]);
@@ -306,8 +329,24 @@ describe("Monster", () => {
           min_hp_ascension: null,
           max_hp_ascension: null,
           moves: [
-            { id: "A", name: "Hits", intent: "Attack", damage: { normal: 6, ascension: 7, hit_count: 3 }, block: 0, heal: 4, powers: null },
-            { id: "B", name: "Once", intent: "Attack", damage: { normal: 6, ascension: null, hit_count: 0 }, block: null, heal: null, powers: null },
+            {
+              id: "A",
+              name: "Hits",
+              intent: "Attack",
+              damage: { normal: 6, ascension: 7, hit_count: 3 },
+              block: 0,
+              heal: 4,
+              powers: null,
+            },
+            {
+              id: "B",
+              name: "Once",
+              intent: "Attack",
+              damage: { normal: 6, ascension: null, hit_count: 0 },
+              block: null,
+              heal: null,
+              powers: null,
+            },
             {
               id: "C",
               name: "Buffs",
@@ -360,7 +399,13 @@ describe("relic and potion cards", () => {
   });
 
   test("potion pool labels: none for shared, the character's localized name in its colour otherwise", () => {
-    const tables = { ...TABLES, POTION_DETAILS: { ...TABLES.POTION_DETAILS, "POTION.FX_RAGE": { description: "Gain [energy:2].", pool: "ironclad" } } };
+    const tables = {
+      ...TABLES,
+      POTION_DETAILS: {
+        ...TABLES.POTION_DETAILS,
+        "POTION.FX_RAGE": { description: "Gain [energy:2].", pool: "ironclad" },
+      },
+    };
     const cat = entityCatalogueOf(buildCatalogue(tables), "");
     const { container } = show(
       <>

@@ -41,7 +41,8 @@ export function CardTooltipContent({ size = "normal", ...props }: CardProps & { 
   // The base type names the card, also when it is drawn as one of its variants.
   // A card the catalogue does not know has no type, so it gets no label and its type line stays empty.
   const type = cat.cardType(props.cardId, props.buildId);
-  const key = type && Object.hasOwn(CARD_TYPE_LABEL_KEYS, type) ? CARD_TYPE_LABEL_KEYS[type]! : CARD_TYPE_LABEL_KEYS.attack!;
+  const key =
+    type && Object.hasOwn(CARD_TYPE_LABEL_KEYS, type) ? CARD_TYPE_LABEL_KEYS[type]! : CARD_TYPE_LABEL_KEYS.attack!;
   return (
     <CardPreview
       {...props}
@@ -98,7 +99,10 @@ export function PotionCard(props: Omit<PotionProps, "children">) {
 export function PotionTooltip({ children, ...props }: PotionProps) {
   const cat = useEntityCatalogue();
   return (
-    <HoverTooltip content={<PotionCard {...props} />} onHoverStart={() => preloadImages([cat.potionImageUrl(props.potionId)])}>
+    <HoverTooltip
+      content={<PotionCard {...props} />}
+      onHoverStart={() => preloadImages([cat.potionImageUrl(props.potionId)])}
+    >
       {children}
     </HoverTooltip>
   );
@@ -119,10 +123,26 @@ export function useMonsterLabels() {
 export function MonsterContent({ monsterId, ascension }: { monsterId: string; ascension?: number | null }) {
   const gameNames = gameNamesStore((s) => s.names);
   const powerNames = powerNamesStore((s) => s.names);
-  return <Monster monsterId={monsterId} ascension={ascension} gameNames={gameNames} powerNames={powerNames} labels={useMonsterLabels()} />;
+  return (
+    <Monster
+      monsterId={monsterId}
+      ascension={ascension}
+      gameNames={gameNames}
+      powerNames={powerNames}
+      labels={useMonsterLabels()}
+    />
+  );
 }
 
-export function MonsterTooltip({ monsterId, ascension, children }: { monsterId: string; ascension?: number | null; children?: ReactNode }) {
+export function MonsterTooltip({
+  monsterId,
+  ascension,
+  children,
+}: {
+  monsterId: string;
+  ascension?: number | null;
+  children?: ReactNode;
+}) {
   const cat = useEntityCatalogue();
   const monsters = cat.monstersForEncounter(monsterId);
   if (!monsters.length) return <>{children}</>;

@@ -20,7 +20,12 @@ const overlaps = (a: ChangedRange, start: number, end: number) => Math.max(a.sta
 const LETTER = /\p{L}/u;
 
 /** Green spans (united) and gold keyword spans of one text segment, positions local to it. */
-export function paintSegment(text: string, offset: number, ranges: readonly ChangedRange[], keywords: readonly string[]): Span[] {
+export function paintSegment(
+  text: string,
+  offset: number,
+  ranges: readonly ChangedRange[],
+  keywords: readonly string[],
+): Span[] {
   const green: Span[] = [];
   for (const r of [...ranges].sort((a, b) => a.start - b.start)) {
     const start = Math.max(r.start, offset) - offset;
@@ -31,7 +36,7 @@ export function paintSegment(text: string, offset: number, ranges: readonly Chan
     else green.push({ start, end, color: UPGRADE_GREEN });
   }
   const gold: Span[] = [];
-  for (let i = 0; i < text.length; ) {
+  for (let i = 0; i < text.length;) {
     const word = keywords.find(
       (k) =>
         text.startsWith(k, i) &&
@@ -65,7 +70,13 @@ function Segment({ text, spans }: { text: string; spans: Span[] }) {
   return <>{parts}</>;
 }
 
-function Line({ line, offset, ranges, keywords, heroColor }: {
+function Line({
+  line,
+  offset,
+  ranges,
+  keywords,
+  heroColor,
+}: {
   line: string;
   offset: number;
   ranges: readonly ChangedRange[];
@@ -84,7 +95,12 @@ function Line({ line, offset, ranges, keywords, heroColor }: {
     const start = offset + m.index;
     const changed = ranges.some((r) => overlaps(r, start, start + m[0].length));
     parts.push(
-      <IconRun key={`i${m.index}`} kind={m[1] as IconKind} count={Number(m[2])} color={changed ? UPGRADE_GREEN : heroColor} />,
+      <IconRun
+        key={`i${m.index}`}
+        kind={m[1] as IconKind}
+        count={Number(m[2])}
+        color={changed ? UPGRADE_GREEN : heroColor}
+      />,
     );
     at = m.index + m[0].length;
   }

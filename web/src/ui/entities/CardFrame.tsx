@@ -63,7 +63,16 @@ function ArtSlot({
     return (
       <g data-art="full">
         {image ? (
-          <image href={image} x={5} y={5} width={240} height={340} preserveAspectRatio="xMidYMid slice" clipPath={`url(#${ids.body})`} onError={onError} />
+          <image
+            href={image}
+            x={5}
+            y={5}
+            width={240}
+            height={340}
+            preserveAspectRatio="xMidYMid slice"
+            clipPath={`url(#${ids.body})`}
+            onError={onError}
+          />
         ) : (
           <rect {...BODY} fill="#1f2937" />
         )}
@@ -80,8 +89,24 @@ function ArtSlot({
       <clipPath id={ids.art}>{shape}</clipPath>
       {image ? (
         <>
-          <image href={image} x={ART.x} y={ART.y} width={ART.w} height={ART.h} preserveAspectRatio="xMidYMid slice" clipPath={`url(#${ids.art})`} onError={onError} />
-          <rect x={ART.x} y={ART.y} width={ART.w} height={ART.h} fill={`url(#${ids.vignette})`} clipPath={`url(#${ids.art})`} />
+          <image
+            href={image}
+            x={ART.x}
+            y={ART.y}
+            width={ART.w}
+            height={ART.h}
+            preserveAspectRatio="xMidYMid slice"
+            clipPath={`url(#${ids.art})`}
+            onError={onError}
+          />
+          <rect
+            x={ART.x}
+            y={ART.y}
+            width={ART.w}
+            height={ART.h}
+            fill={`url(#${ids.vignette})`}
+            clipPath={`url(#${ids.art})`}
+          />
         </>
       ) : (
         <g fill="#1f2937">{shape}</g>
@@ -97,7 +122,18 @@ type Ids = Record<"body" | "bevel" | "shade" | "art" | "vignette" | "orb" | "glo
 
 function SparkleWand({ size = 14 }: { size?: number }) {
   return (
-    <svg width={size} height={size} viewBox="0 0 24 24" fill="none" stroke="#c4b5fd" strokeWidth={2} strokeLinecap="round" strokeLinejoin="round" data-fallback="enchantment" aria-hidden>
+    <svg
+      width={size}
+      height={size}
+      viewBox="0 0 24 24"
+      fill="none"
+      stroke="#c4b5fd"
+      strokeWidth={2}
+      strokeLinecap="round"
+      strokeLinejoin="round"
+      data-fallback="enchantment"
+      aria-hidden
+    >
       <path d="m21.6 2.4-1.2-1.2L2.4 19.2l1.2 1.2zM14 7l3 3M5 6v4M19 14v4M10 2v2M7 8H3M21 16h-4M11 3H9" />
     </svg>
   );
@@ -123,8 +159,22 @@ function EnchantmentBadge({ id, name }: { id: string; name: string | null }) {
             border: "1px solid rgba(139,92,246,0.6)",
           }}
         >
-          {url && !failed ? <img src={url} alt="" width={14} height={14} onError={() => setFailed(true)} /> : <SparkleWand />}
-          <span style={{ color: "#c4b5fd", fontSize: 9, fontWeight: 600, whiteSpace: "nowrap", overflow: "hidden", textOverflow: "ellipsis", fontFamily: CARD_FONT }}>
+          {url && !failed ? (
+            <img src={url} alt="" width={14} height={14} onError={() => setFailed(true)} />
+          ) : (
+            <SparkleWand />
+          )}
+          <span
+            style={{
+              color: "#c4b5fd",
+              fontSize: 9,
+              fontWeight: 600,
+              whiteSpace: "nowrap",
+              overflow: "hidden",
+              textOverflow: "ellipsis",
+              fontFamily: CARD_FONT,
+            }}
+          >
             {name}
           </span>
         </div>
@@ -173,7 +223,15 @@ export function CardFrame({
           backdropFilter: "blur(12px)",
         }}
       />
-      <svg width={width} height={height} viewBox="0 0 250 350" overflow="visible" className="relative" role="img" aria-label={data.name}>
+      <svg
+        width={width}
+        height={height}
+        viewBox="0 0 250 350"
+        overflow="visible"
+        className="relative"
+        role="img"
+        aria-label={data.name}
+      >
         <defs>
           <clipPath id={ids.body}>
             <rect {...BODY} />
@@ -225,18 +283,46 @@ export function CardFrame({
 
         <rect {...BODY} fill="#000" fillOpacity={0.82} />
         <rect {...BODY} fill={`${accent}10`} />
-        <rect {...BODY} fill="none" stroke={hero} strokeWidth={rarity.frameWidth} filter={`url(#${ids.bevel})`} data-frame />
+        <rect
+          {...BODY}
+          fill="none"
+          stroke={hero}
+          strokeWidth={rarity.frameWidth}
+          filter={`url(#${ids.bevel})`}
+          data-frame
+        />
         <rect x={9} y={9} width={232} height={332} rx={10} fill="none" stroke={`${hero}30`} strokeWidth={1} />
 
-        <ArtSlot type={data.type} fullArt={data.fullArt} image={image} ids={ids} accent={accent} onError={() => setArtFailed(true)} />
+        <ArtSlot
+          type={data.type}
+          fullArt={data.fullArt}
+          image={image}
+          ids={ids}
+          accent={accent}
+          onError={() => setArtFailed(true)}
+        />
 
         <g data-banner>
           <polygon points="18,44 232,44 222,58 232,72 18,72 28,58" fill="#000" fillOpacity={0.3} />
-          <polygon points="18,42 232,42 222,56 232,70 18,70 28,56" fill={banner.fill} stroke={banner.stroke} strokeWidth={1} />
+          <polygon
+            points="18,42 232,42 222,56 232,70 18,70 28,56"
+            fill={banner.fill}
+            stroke={banner.stroke}
+            strokeWidth={1}
+          />
           <line x1={28} y1={44} x2={22} y2={56} stroke="#fff" strokeOpacity={0.1} />
           <line x1={222} y1={44} x2={228} y2={56} stroke="#fff" strokeOpacity={0.1} />
         </g>
-        <text x={125} y={60} textAnchor="middle" fontSize={14} fontWeight={700} fill={upgraded ? "#34d399" : "#fff"} style={text} data-card-name>
+        <text
+          x={125}
+          y={60}
+          textAnchor="middle"
+          fontSize={14}
+          fontWeight={700}
+          fill={upgraded ? "#34d399" : "#fff"}
+          style={text}
+          data-card-name
+        >
           {upgraded ? `${data.name}+` : data.name}
         </text>
 
@@ -250,7 +336,17 @@ export function CardFrame({
             </text>
             {data.starCost !== null ? (
               <g transform="translate(0 30) scale(0.8)" data-star-cost>
-                <rect x={-13} y={-13} width={26} height={26} rx={3} transform="rotate(45)" fill="#2563eb" stroke="#60a5fa" strokeWidth={1.5} />
+                <rect
+                  x={-13}
+                  y={-13}
+                  width={26}
+                  height={26}
+                  rx={3}
+                  transform="rotate(45)"
+                  fill="#2563eb"
+                  stroke="#60a5fa"
+                  strokeWidth={1.5}
+                />
                 <text x={0} y={6} textAnchor="middle" fontSize={18} fontWeight={700} fill="#fff" style={text}>
                   {data.starCost}
                 </text>
@@ -260,12 +356,27 @@ export function CardFrame({
         ) : null}
 
         {data.fullArt ? <rect x={20} y={215} width={210} height={120} rx={6} fill="#000" fillOpacity={0.45} /> : null}
-        <text x={125} y={228} textAnchor="middle" fill="#d4a86b" fontSize={11} fontWeight={500} fontStyle="italic" style={{ fontFamily: CARD_FONT }} data-type-line>
+        <text
+          x={125}
+          y={228}
+          textAnchor="middle"
+          fill="#d4a86b"
+          fontSize={11}
+          fontWeight={500}
+          fontStyle="italic"
+          style={{ fontFamily: CARD_FONT }}
+          data-type-line
+        >
           {typeLine}
         </text>
         {size !== "compact" && data.description ? (
           <foreignObject x={25} y={235} width={200} height={95}>
-            <CardDescription description={data.description} changedRanges={data.changedRanges} goldKeywords={data.goldKeywords} heroColor={hero} />
+            <CardDescription
+              description={data.description}
+              changedRanges={data.changedRanges}
+              goldKeywords={data.goldKeywords}
+              heroColor={hero}
+            />
           </foreignObject>
         ) : null}
         {enchantment ? <EnchantmentBadge id={enchantment.id} name={data.enchantmentName} /> : null}
@@ -279,12 +390,29 @@ export type CardPreviewProps = CardDataInput & { size?: CardSize | string; typeL
 export function CardPreview({ size = "normal", typeLabel, ...input }: CardPreviewProps) {
   const cat = useEntityCatalogue();
   const data = buildCardData(cat, input);
-  return <CardFrame cardId={input.cardId} buildId={input.buildId} data={data} enchantment={input.enchantment ?? null} size={size} typeLabel={typeLabel} />;
+  return (
+    <CardFrame
+      cardId={input.cardId}
+      buildId={input.buildId}
+      data={data}
+      enchantment={input.enchantment ?? null}
+      size={size}
+      typeLabel={typeLabel}
+    />
+  );
 }
 
 /** The card picture and the enchantment picture, fetched when a hover starts. */
-export function cardPictureUrls(cat: ReturnType<typeof useEntityCatalogue>, cardId: string, buildId?: string | null, enchantment?: { id: string } | null) {
-  return [cat.cardImageUrl(cardId, cat.cardTypeVariants(cardId, buildId)?.[0] ?? null), enchantment ? cat.enchantmentImageUrl(enchantment.id) : null];
+export function cardPictureUrls(
+  cat: ReturnType<typeof useEntityCatalogue>,
+  cardId: string,
+  buildId?: string | null,
+  enchantment?: { id: string } | null,
+) {
+  return [
+    cat.cardImageUrl(cardId, cat.cardTypeVariants(cardId, buildId)?.[0] ?? null),
+    enchantment ? cat.enchantmentImageUrl(enchantment.id) : null,
+  ];
 }
 
 /**

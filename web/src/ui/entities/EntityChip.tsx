@@ -17,7 +17,15 @@ export const BETA_SECTION_BY_ENTITY_TYPE: Readonly<Record<EntityType, string>> =
   monster: "monsters",
 });
 
-export function EntityTooltip({ entityType, entityId, children }: { entityType: string; entityId: string; children?: ReactNode }) {
+export function EntityTooltip({
+  entityType,
+  entityId,
+  children,
+}: {
+  entityType: string;
+  entityId: string;
+  children?: ReactNode;
+}) {
   switch (entityType) {
     case "card":
       return <CardHoverTooltip cardId={entityId}>{children}</CardHoverTooltip>;
@@ -62,7 +70,15 @@ function EntityIcon({ entityType, entityId }: { entityType: string; entityId: st
   }
 }
 
-export function EntityChip({ entityType, entityId, className = "" }: { entityType: string; entityId: string; className?: string }) {
+export function EntityChip({
+  entityType,
+  entityId,
+  className = "",
+}: {
+  entityType: string;
+  entityId: string;
+  className?: string;
+}) {
   const cat = useEntityCatalogue();
   const section = (BETA_SECTION_BY_ENTITY_TYPE as Record<string, string>)[entityType];
   return (

@@ -115,7 +115,8 @@ export function HoverTooltip({ content, children, onHoverStart, as = "span", ...
               setOpen(true);
             }, TOOLTIP_DELAY_MS);
           },
-          onPointerMove: (e: ReactPointerEvent<HTMLElement>) => setAnchor({ kind: "pointer", x: e.clientX, y: e.clientY }),
+          onPointerMove: (e: ReactPointerEvent<HTMLElement>) =>
+            setAnchor({ kind: "pointer", x: e.clientX, y: e.clientY }),
           onPointerLeave: () => {
             cancel();
             setOpen(false);

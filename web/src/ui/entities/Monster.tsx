@@ -37,7 +37,12 @@ export function PowerChip({
   const cat = useEntityCatalogue();
   const color = cat.powerType(power.power_id) === "buff" ? "text-emerald-400" : "text-orange-400";
   const image = cat.powerImageUrl(power.power_id);
-  const amount = power.amount === null || power.amount === undefined ? null : power.amount > 0 ? `+${power.amount}` : String(power.amount);
+  const amount =
+    power.amount === null || power.amount === undefined
+      ? null
+      : power.amount > 0
+        ? `+${power.amount}`
+        : String(power.amount);
   return (
     <span className={`inline-flex items-center gap-1 ${color}`} data-power={power.power_id}>
       {image ? <img src={image} alt="" width={12} height={12} loading="lazy" /> : null}
@@ -49,7 +54,15 @@ export function PowerChip({
   );
 }
 
-function MoveEffects({ move, useAscension, powerNames }: { move: EntityMonsterMove; useAscension: boolean; powerNames?: Record<string, string> }) {
+function MoveEffects({
+  move,
+  useAscension,
+  powerNames,
+}: {
+  move: EntityMonsterMove;
+  useAscension: boolean;
+  powerNames?: Record<string, string>;
+}) {
   const effects: ReactNode[] = [];
   if (move.damage) {
     const value = useAscension && move.damage.ascension != null ? move.damage.ascension : move.damage.normal;
@@ -84,19 +97,34 @@ function MoveEffects({ move, useAscension, powerNames }: { move: EntityMonsterMo
   return <div className="flex flex-wrap gap-x-1.5 text-xs">{effects}</div>;
 }
 
-function MonsterCard({ monster, ascension, gameNames, powerNames, labels = {} }: Omit<MonsterProps, "monsterId"> & { monster: EntityMonster }) {
+function MonsterCard({
+  monster,
+  ascension,
+  gameNames,
+  powerNames,
+  labels = {},
+}: Omit<MonsterProps, "monsterId"> & { monster: EntityMonster }) {
   const cat = useEntityCatalogue();
   const useAscension = ascension != null && ascension >= 8;
   const name = own(gameNames, `MONSTER.${monster.key}`) || monster.name;
   const type = monster.type ?? "normal";
   const typeLabel =
-    type === "boss" ? (labels.type_boss ?? "Boss") : type === "elite" ? (labels.type_elite ?? "Elite") : type === "normal" ? (labels.type_normal ?? "Normal") : type;
+    type === "boss"
+      ? (labels.type_boss ?? "Boss")
+      : type === "elite"
+        ? (labels.type_elite ?? "Elite")
+        : type === "normal"
+          ? (labels.type_normal ?? "Normal")
+          : type;
   const min = useAscension ? (monster.min_hp_ascension ?? monster.min_hp) : monster.min_hp;
   const max = useAscension ? (monster.max_hp_ascension ?? monster.max_hp) : monster.max_hp;
   const image = monster.image_url ? cat.monsterImageUrl(monster) : null;
   const showHp = !(min == null && max == null) && min !== 9999;
   return (
-    <div className="w-[200px] overflow-hidden rounded-lg border border-gray-700 bg-gray-900 shadow-lg" data-monster={monster.key}>
+    <div
+      className="w-[200px] overflow-hidden rounded-lg border border-gray-700 bg-gray-900 shadow-lg"
+      data-monster={monster.key}
+    >
       {image ? (
         <div className="flex justify-center bg-gray-800">
           <img src={image} alt={name} loading="lazy" className="max-h-24 object-contain" />
@@ -106,14 +134,18 @@ function MonsterCard({ monster, ascension, gameNames, powerNames, labels = {} }:
         <div className="flex items-center gap-1.5">
           <span className="truncate text-sm font-medium text-gray-100">{name}</span>
           <BetaBadge entityType="monsters" entityId={monster.key} />
-          <span className={`ml-auto shrink-0 rounded border px-1.5 text-[10px] ${pick(MONSTER_TYPE_BADGE_STYLES, type, MONSTER_TYPE_BADGE_STYLES.normal!)}`}>
+          <span
+            className={`ml-auto shrink-0 rounded border px-1.5 text-[10px] ${pick(MONSTER_TYPE_BADGE_STYLES, type, MONSTER_TYPE_BADGE_STYLES.normal!)}`}
+          >
             {typeLabel}
           </span>
         </div>
         {showHp ? (
           <div className="text-xs" data-hp-range>
             <span className="text-gray-500">{labels.hp ?? "HP"}</span>{" "}
-            <span className="font-medium tabular-nums text-red-400">{min == null ? max : max == null || max === min ? min : `${min}–${max}`}</span>
+            <span className="font-medium tabular-nums text-red-400">
+              {min == null ? max : max == null || max === min ? min : `${min}–${max}`}
+            </span>
             {useAscension && monster.min_hp_ascension != null ? (
               <span className="ml-1.5 text-[10px] text-amber-400/70">{`A${ascension}+`}</span>
             ) : null}
@@ -121,7 +153,9 @@ function MonsterCard({ monster, ascension, gameNames, powerNames, labels = {} }:
         ) : null}
         {monster.moves?.length ? (
           <div className="space-y-1">
-            <div className="text-[10px] uppercase tracking-wider text-gray-500">{labels.moves ?? labels.attacks ?? "Moves"}</div>
+            <div className="text-[10px] uppercase tracking-wider text-gray-500">
+              {labels.moves ?? labels.attacks ?? "Moves"}
+            </div>
             {monster.moves.map((move) => (
               <div key={move.id}>
                 <div className="text-xs font-medium text-gray-300">{move.name}</div>
@@ -155,7 +189,10 @@ export function MonsterHoverTooltip({ children, ...props }: MonsterProps & { chi
   const monsters = cat.monstersForEncounter(props.monsterId);
   if (!monsters.length) return <>{children}</>;
   return (
-    <HoverTooltip content={<Monster {...props} />} onHoverStart={() => preloadImages(monsters.map((m) => cat.monsterImageUrl(m)))}>
+    <HoverTooltip
+      content={<Monster {...props} />}
+      onHoverStart={() => preloadImages(monsters.map((m) => cat.monsterImageUrl(m)))}
+    >
       {children}
     </HoverTooltip>
   );

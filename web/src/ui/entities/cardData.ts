@@ -53,10 +53,14 @@ export function cardHeroColor(color: string | null | undefined): string {
   return Object.hasOwn(CHARACTER_COLORS, id) ? CHARACTER_COLORS[id]! : DEFAULT_CHARACTER_COLOR;
 }
 
-const own = <T,>(map: Record<string, T> | undefined, key: string): T | undefined =>
+const own = <T>(map: Record<string, T> | undefined, key: string): T | undefined =>
   map && Object.hasOwn(map, key) ? map[key] : undefined;
 
-export function cardDescriptionParts(cat: EntityCatalogue, input: CardDataInput, typeVariant: string | null): DescriptionPart[] {
+export function cardDescriptionParts(
+  cat: EntityCatalogue,
+  input: CardDataInput,
+  typeVariant: string | null,
+): DescriptionPart[] {
   const { cardId } = input;
   const isUpgraded = (input.currentUpgradeLevel ?? 0) > 0;
   const template = cat.cardTemplate(cardId);
@@ -75,7 +79,12 @@ export function cardDescriptionParts(cat: EntityCatalogue, input: CardDataInput,
     if (added.has(keyword)) continue;
     const removal = UPGRADE_REMOVALS[keyword];
     if (isUpgraded && removal && upgrade?.[removal]) continue;
-    parts.push({ text: `${keyword}.`, changedRanges: [], goldKeywords: new Set([keyword]), order: keyword === "Exhaust" ? 15 : 1 });
+    parts.push({
+      text: `${keyword}.`,
+      changedRanges: [],
+      goldKeywords: new Set([keyword]),
+      order: keyword === "Exhaust" ? 15 : 1,
+    });
   }
 
   const override = cat.cardOverride(cardId);
@@ -104,8 +113,13 @@ export function cardDescriptionParts(cat: EntityCatalogue, input: CardDataInput,
   return parts;
 }
 
-export function joinDescriptionParts(parts: DescriptionPart[]): Pick<CardData, "description" | "changedRanges" | "goldKeywords"> {
-  const sorted = parts.map((p, i) => ({ p, i })).sort((a, b) => a.p.order - b.p.order || a.i - b.i).map((x) => x.p);
+export function joinDescriptionParts(
+  parts: DescriptionPart[],
+): Pick<CardData, "description" | "changedRanges" | "goldKeywords"> {
+  const sorted = parts
+    .map((p, i) => ({ p, i }))
+    .sort((a, b) => a.p.order - b.p.order || a.i - b.i)
+    .map((x) => x.p);
   const changedRanges: ChangedRange[] = [];
   const gold = new Set<string>();
   let offset = 0;
@@ -137,7 +151,9 @@ export function buildCardData(cat: EntityCatalogue, input: CardDataInput): CardD
     type: typeVariant ?? cat.cardType(cardId, buildId),
     heroColor: cardHeroColor(cat.cardColor(cardId, buildId)),
     upgradeLevel,
-    enchantmentName: enchantmentId ? own(input.gameNames, enchantmentId) || cat.entityName(enchantmentId, buildId) : null,
+    enchantmentName: enchantmentId
+      ? own(input.gameNames, enchantmentId) || cat.entityName(enchantmentId, buildId)
+      : null,
     cost: cost === "*" ? 0 : cost,
     starCost,
     rarity: cat.cardRarity(cardId),

@@ -18,7 +18,16 @@ export function EnergyGlyph({ color = ENERGY_COLOR }: { color?: string }) {
 export function StarGlyph({ color = STAR_COLOR }: { color?: string }) {
   return (
     <svg width={12} height={12} viewBox="0 0 12 12" style={GLYPH_STYLE} data-glyph="star" aria-hidden>
-      <rect x={2.75} y={2.75} width={6.5} height={6.5} rx={1} transform="rotate(45 6 6)" fill={`${color}35`} stroke={color} />
+      <rect
+        x={2.75}
+        y={2.75}
+        width={6.5}
+        height={6.5}
+        rx={1}
+        transform="rotate(45 6 6)"
+        fill={`${color}35`}
+        stroke={color}
+      />
       <rect x={3.75} y={3.75} width={4.5} height={4.5} rx={0.5} transform="rotate(45 6 6)" fill={`${color}cc`} />
     </svg>
   );
@@ -58,7 +67,17 @@ export const CARD_TYPE_TEXT_CLASSES: Readonly<Record<string, string>> = Object.f
 });
 
 /** A 24-unit line drawing in the current text colour. */
-export function LineIcon({ size, className, children, name }: { size: number; className?: string; children: ReactNode; name: string }) {
+export function LineIcon({
+  size,
+  className,
+  children,
+  name,
+}: {
+  size: number;
+  className?: string;
+  children: ReactNode;
+  name: string;
+}) {
   return (
     <svg
       width={size}

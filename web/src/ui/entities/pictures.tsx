@@ -68,7 +68,9 @@ export function RelicIcon({
   const characterUrl = character && !characterFailed ? cat.relicImageUrl(relicId, character) : null;
   const url = characterUrl ?? (plainFailed ? null : cat.relicImageUrl(relicId));
   if (!url) {
-    return <CircleHelp data-fallback="relic" size={size} className={`shrink-0 text-gray-500 ${className}`} aria-hidden />;
+    return (
+      <CircleHelp data-fallback="relic" size={size} className={`shrink-0 text-gray-500 ${className}`} aria-hidden />
+    );
   }
   return (
     <img
@@ -84,12 +86,22 @@ export function RelicIcon({
   );
 }
 
-export function PotionImage({ potionId, size = 24, className = "" }: { potionId: string; size?: number; className?: string }) {
+export function PotionImage({
+  potionId,
+  size = 24,
+  className = "",
+}: {
+  potionId: string;
+  size?: number;
+  className?: string;
+}) {
   const cat = useEntityCatalogue();
   const [failed, setFailed] = useState(false);
   const url = cat.potionImageUrl(potionId);
   if (!url || failed) {
-    return <FlaskConical data-fallback="potion" size={size} className={`shrink-0 text-teal-300 ${className}`} aria-hidden />;
+    return (
+      <FlaskConical data-fallback="potion" size={size} className={`shrink-0 text-teal-300 ${className}`} aria-hidden />
+    );
   }
   return (
     <img
@@ -117,10 +129,25 @@ export function EnchantmentIcon({
   const [failed, setFailed] = useState(false);
   const url = cat.enchantmentImageUrl(enchantmentId);
   if (!url || failed) {
-    return <WandSparkles data-fallback="enchantment" size={size} className={`shrink-0 text-purple-400 ${className}`} aria-hidden />;
+    return (
+      <WandSparkles
+        data-fallback="enchantment"
+        size={size}
+        className={`shrink-0 text-purple-400 ${className}`}
+        aria-hidden
+      />
+    );
   }
   return (
-    <img src={url} alt="" loading="lazy" width={size} height={size} className={`shrink-0 ${className}`} onError={() => setFailed(true)} />
+    <img
+      src={url}
+      alt=""
+      loading="lazy"
+      width={size}
+      height={size}
+      className={`shrink-0 ${className}`}
+      onError={() => setFailed(true)}
+    />
   );
 }
 

@@ -43,7 +43,10 @@ export function templateVariableNames(template) {
 export function suffixOnlyVariables(template, vars, upgrade) {
   const out = [];
   for (const name of templateVariableNames(template)) {
-    for (const [source, map] of [["vars", vars], ["upgrade", upgrade]]) {
+    for (const [source, map] of [
+      ["vars", vars],
+      ["upgrade", upgrade],
+    ]) {
       const found = findTemplateVarKey(map, name);
       if (found?.rule === 4) out.push({ name, source, key: found.key });
     }

@@ -113,11 +113,14 @@ function resolveTemplate(template: string, p: Pass): string {
     p.isUpgraded ? (p.mark ? MARK_START + a + MARK_END : a) : b,
   );
   if (p.vars) {
-    text = text.replace(/\{([A-Za-z0-9_]+):plural:([^|}]*)\|([^}]*)\}/g, (whole, name: string, one: string, many: string) => {
-      const value = valueOf(name, p);
-      if (value === undefined) return whole;
-      return Number(value) === 1 ? one : many;
-    });
+    text = text.replace(
+      /\{([A-Za-z0-9_]+):plural:([^|}]*)\|([^}]*)\}/g,
+      (whole, name: string, one: string, many: string) => {
+        const value = valueOf(name, p);
+        if (value === undefined) return whole;
+        return Number(value) === 1 ? one : many;
+      },
+    );
     text = text.replace(/\{([A-Za-z0-9_]+)(?::diff\(\))?\}/g, (whole, name: string) => {
       const value = valueOf(name, p);
       return value === undefined ? whole : String(value);
@@ -137,7 +140,11 @@ function resolveTemplate(template: string, p: Pass): string {
 }
 
 function digitRuns(text: string): { start: number; end: number; value: number }[] {
-  return [...text.matchAll(/[0-9]+/g)].map((m) => ({ start: m.index, end: m.index + m[0].length, value: Number(m[0]) }));
+  return [...text.matchAll(/[0-9]+/g)].map((m) => ({
+    start: m.index,
+    end: m.index + m[0].length,
+    value: Number(m[0]),
+  }));
 }
 
 /**

@@ -43,7 +43,12 @@ export function BetaBadge({
   );
 }
 
-type RelicProps = { relicId: string; buildId?: string | null; character?: string | null; gameNames?: Record<string, string> };
+type RelicProps = {
+  relicId: string;
+  buildId?: string | null;
+  character?: string | null;
+  gameNames?: Record<string, string>;
+};
 
 export function RelicTooltipCard({ relicId, buildId, character, gameNames = {} }: RelicProps) {
   const cat = useEntityCatalogue();
@@ -58,14 +63,22 @@ export function RelicTooltipCard({ relicId, buildId, character, gameNames = {} }
           <span className="truncate text-sm font-medium text-gray-100">{name}</span>
           <BetaBadge entityType="relics" entityId={relicId} />
         </div>
-        {rarity ? <div className={`text-xs ${pick(RELIC_RARITY_TEXT_CLASSES, rarity, "text-gray-400")}`}>{capitalize(rarity)}</div> : null}
+        {rarity ? (
+          <div className={`text-xs ${pick(RELIC_RARITY_TEXT_CLASSES, rarity, "text-gray-400")}`}>
+            {capitalize(rarity)}
+          </div>
+        ) : null}
         {description ? <div className="text-xs text-gray-400">{BBCODE(description)}</div> : null}
       </div>
     </div>
   );
 }
 
-export function relicPictureUrls(cat: ReturnType<typeof useEntityCatalogue>, relicId: string, character?: string | null) {
+export function relicPictureUrls(
+  cat: ReturnType<typeof useEntityCatalogue>,
+  relicId: string,
+  character?: string | null,
+) {
   return [character ? cat.relicImageUrl(relicId, character) : null, cat.relicImageUrl(relicId)];
 }
 
@@ -81,7 +94,12 @@ export function RelicHoverTooltip({ children, ...props }: RelicProps & { childre
   );
 }
 
-type PotionProps = { potionId: string; buildId?: string | null; character?: string | null; gameNames?: Record<string, string> };
+type PotionProps = {
+  potionId: string;
+  buildId?: string | null;
+  character?: string | null;
+  gameNames?: Record<string, string>;
+};
 
 export function PotionTooltipCard({ potionId, buildId, character, gameNames = {} }: PotionProps) {
   const cat = useEntityCatalogue();
@@ -106,8 +124,14 @@ export function PotionTooltipCard({ potionId, buildId, character, gameNames = {}
         </div>
         {rarity || poolLabel ? (
           <div className="flex gap-2 text-xs">
-            {rarity ? <span className={pick(POTION_RARITY_TEXT_CLASSES, rarity, "text-gray-400")}>{capitalize(rarity)}</span> : null}
-            {poolLabel ? <span className={pick(POOL_TEXT_CLASSES, pool, "text-gray-400")} data-pool>{poolLabel}</span> : null}
+            {rarity ? (
+              <span className={pick(POTION_RARITY_TEXT_CLASSES, rarity, "text-gray-400")}>{capitalize(rarity)}</span>
+            ) : null}
+            {poolLabel ? (
+              <span className={pick(POOL_TEXT_CLASSES, pool, "text-gray-400")} data-pool>
+                {poolLabel}
+              </span>
+            ) : null}
           </div>
         ) : null}
         {description ? (
@@ -123,7 +147,10 @@ export function PotionTooltipCard({ potionId, buildId, character, gameNames = {}
 export function PotionHoverTooltip({ children, ...props }: PotionProps & { children?: ReactNode }) {
   const cat = useEntityCatalogue();
   return (
-    <HoverTooltip content={<PotionTooltipCard {...props} />} onHoverStart={() => preloadImages([cat.potionImageUrl(props.potionId)])}>
+    <HoverTooltip
+      content={<PotionTooltipCard {...props} />}
+      onHoverStart={() => preloadImages([cat.potionImageUrl(props.potionId)])}
+    >
       {children}
     </HoverTooltip>
   );
