@@ -9,6 +9,7 @@
 import { existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { suffixOnlyVariables } from "../src/ui/entities/templateVars.js";
 
 const WEB_DIR = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const REPO_ROOT = resolve(WEB_DIR, "..");
@@ -738,6 +739,12 @@ function summarize(report, t, monsterData, texts) {
     Object.keys(t.CARD_META),
     Object.keys(t.cardDetails),
   );
+  // The interface's loosest variable rule (a suffix match) may pick the wrong value: list each use.
+  for (const [id, card] of [...Object.entries(t.cardDetails), ...Object.entries(t.BETA_DATA.cards ?? {})]) {
+    for (const v of suffixOnlyVariables(card.description_raw, card.vars, card.upgrade)) {
+      report.issue(`${id}: template variable ${v.name} is found only by suffix, as the ${v.source} key "${v.key}"`);
+    }
+  }
   for (const [key, m] of Object.entries(monsterData.monsters)) {
     for (const mv of m.moves) {
       for (const p of mv.powers ?? []) {

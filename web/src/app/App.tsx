@@ -13,6 +13,7 @@ import { Loader, useStorageBackup } from "../features/startup";
 import { HistorySync, runOrderStore } from "../features/navigation";
 import { AppRoutes } from "./routes";
 import { useUpdater } from "../features/updates";
+import { EntitiesProvider } from "../features/entities";
 
 /** Every cached run id, newest first, into the run-order store; a failure keeps the old list. */
 export async function refreshRunOrder(): Promise<void> {
@@ -86,13 +87,15 @@ export function App() {
       <AuthProvider>
         <UploadProvider>
           <AppContext.Provider value={{ config, setConfig, updater, runsVersion, appInfo }}>
-            <OnboardingModal />
-            <BrowserRouter>
-              <HistorySync />
-              <AppRoutes />
-            </BrowserRouter>
-            {toast && <Toast message={toast.message} stamp={toast.stamp} onDone={toastDone} />}
-            {closeDialog}
+            <EntitiesProvider>
+              <OnboardingModal />
+              <BrowserRouter>
+                <HistorySync />
+                <AppRoutes />
+              </BrowserRouter>
+              {toast && <Toast message={toast.message} stamp={toast.stamp} onDone={toastDone} />}
+              {closeDialog}
+            </EntitiesProvider>
           </AppContext.Provider>
         </UploadProvider>
       </AuthProvider>

@@ -1,6 +1,8 @@
 // The pages by address, all inside the window's frame. Route elements carry no key, so
 // moving from one run to another keeps the page and only changes its parameter.
+import { Suspense } from "react";
 import { Navigate, Route, Routes } from "react-router";
+import { GalleryPage } from "../features/entities";
 import { Layout } from "../features/frame";
 import { AccountPage } from "../stand-ins/cloud";
 import {
@@ -27,6 +29,16 @@ export function AppRoutes() {
         <Route path="/account" element={<AccountPage />} />
         <Route path="/settings" element={<SettingsPage />} />
         <Route path="/privacy" element={<PrivacyPage />} />
+        {GalleryPage && (
+          <Route
+            path="/gallery"
+            element={
+              <Suspense fallback={null}>
+                <GalleryPage />
+              </Suspense>
+            }
+          />
+        )}
         {/* An address no page knows (an old bookmark, a reload after a change) opens the history. */}
         <Route path="*" element={<Navigate to="/" replace />} />
       </Route>

@@ -23,8 +23,8 @@ import { characterIconPath, characterSlug, SIDEBAR_CHARACTERS, toShortCharacterK
 import { useUploadStatus } from "../../stand-ins/cloud";
 import { useAuth } from "../cloud";
 import { DISCORD_INVITE_URL } from "../../common/config";
-import { characterColor, characterDisplayName } from "../../stand-ins/gameCatalogue";
 import { gameNamesStore } from "../catalogue";
+import { characterColor, characterDisplayName } from "../../ui";
 import {
   GLOBAL_STATS_OPEN_KEY,
   LANGUAGE_STORAGE_KEY,

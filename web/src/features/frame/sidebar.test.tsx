@@ -88,7 +88,7 @@ describe("the sidebar", () => {
     localStorage.setItem("varn_global_stats_open", "true");
     renderShell("/global-stats/silent");
     expect(screen.getByRole("link", { name: /Global Statistics/ })).toHaveClass("text-emerald-400");
-    expect(within(screen.getByTestId("sidebar")).getByText("Silent").closest("a")).toHaveStyle({ color: "#5fb870" });
+    expect(within(screen.getByTestId("sidebar")).getByText("Silent").closest("a")).toHaveStyle({ color: "#38a169" });
     expect(screen.getByRole("link", { name: /History/ })).not.toHaveClass("text-emerald-400");
   });
 

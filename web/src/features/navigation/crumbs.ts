@@ -2,7 +2,7 @@
 import type { TFunction } from "i18next";
 import { matchPath } from "react-router";
 import { characterIdFromSlug } from "../../stand-ins/characters";
-import { characterDisplayName } from "../../stand-ins/gameCatalogue";
+import { characterDisplayName } from "../../ui";
 
 const TAB_KEYS: Record<string, string> = {
   runs: "stats_page.tab_run",
