@@ -20,3 +20,5 @@ export {
   killedByDisplayName,
   formatDuration,
 } from "./entities/display";
+export { SortableHeader, type SortDirection } from "./SortableHeader";
+export { RunListSkeleton } from "./RunListSkeleton";
