@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from "react";
+import { Suspense, useCallback, useEffect, useState } from "react";
 import { BrowserRouter, Route, Routes } from "react-router";
 import { AppContext, useRunsVersion } from "./AppContext";
 import { type AppConfig, invoke, subscribe } from "../native";
@@ -20,6 +20,7 @@ import {
   SettingsPage,
 } from "./pages";
 import { useUpdater } from "../features/updates";
+import { EntitiesProvider, GalleryPage } from "../features/entities";
 
 /** Every cached run id, newest first, into the run-order store; a failure keeps the old list. */
 export async function refreshRunOrder(): Promise<void> {
@@ -86,25 +87,37 @@ export function App() {
       <AuthProvider>
         <UploadProvider>
           <AppContext.Provider value={{ config, setConfig, updater, runsVersion }}>
-            <OnboardingModal />
-            <BrowserRouter>
-              <HistorySync />
-              <Routes>
-                <Route element={<Layout />}>
-                  <Route index element={<HistoryPage />} />
-                  <Route path="/run/:timestamp" element={<RunDetailPage />} />
-                  <Route path="/stats" element={<MyStatsPage />} />
-                  <Route path="/global-stats" element={<GlobalStatsPage />} />
-                  <Route path="/global-stats/:characterSlug" element={<CharacterStatsPage />} />
-                  <Route path="/achievements" element={<AchievementsPage />} />
-                  <Route path="/account" element={<AccountPage />} />
-                  <Route path="/settings" element={<SettingsPage />} />
-                  <Route path="/privacy" element={<PrivacyPage />} />
-                </Route>
-              </Routes>
-            </BrowserRouter>
-            {toast && <Toast message={toast.message} stamp={toast.stamp} onDone={toastDone} />}
-            {closeDialog}
+            <EntitiesProvider>
+              <OnboardingModal />
+              <BrowserRouter>
+                <HistorySync />
+                <Routes>
+                  <Route element={<Layout />}>
+                    <Route index element={<HistoryPage />} />
+                    <Route path="/run/:timestamp" element={<RunDetailPage />} />
+                    <Route path="/stats" element={<MyStatsPage />} />
+                    <Route path="/global-stats" element={<GlobalStatsPage />} />
+                    <Route path="/global-stats/:characterSlug" element={<CharacterStatsPage />} />
+                    <Route path="/achievements" element={<AchievementsPage />} />
+                    <Route path="/account" element={<AccountPage />} />
+                    <Route path="/settings" element={<SettingsPage />} />
+                    <Route path="/privacy" element={<PrivacyPage />} />
+                    {GalleryPage && (
+                      <Route
+                        path="/gallery"
+                        element={
+                          <Suspense fallback={null}>
+                            <GalleryPage />
+                          </Suspense>
+                        }
+                      />
+                    )}
+                  </Route>
+                </Routes>
+              </BrowserRouter>
+              {toast && <Toast message={toast.message} stamp={toast.stamp} onDone={toastDone} />}
+              {closeDialog}
+            </EntitiesProvider>
           </AppContext.Provider>
         </UploadProvider>
       </AuthProvider>

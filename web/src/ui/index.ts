@@ -11,14 +11,6 @@ export { Dialog } from "./Dialog";
 export { Progress } from "./Progress";
 export { RadioGroup, type RadioOption } from "./RadioGroup";
 export { BlueskyIcon, DiscordIcon, GithubIcon, TwitchIcon, YoutubeIcon } from "./brandIcons";
-export {
-  CHARACTER_COLORS,
-  DEFAULT_CHARACTER_COLOR,
-  characterColor,
-  characterDisplayName,
-  actDisplayName,
-  killedByDisplayName,
-  formatDuration,
-} from "./entities/display";
+export * from "./entities";
 export { SortableHeader, type SortDirection } from "./SortableHeader";
 export { RunListSkeleton } from "./RunListSkeleton";
