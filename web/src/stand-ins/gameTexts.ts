@@ -1,4 +1,2 @@
-// The game catalogue's text loaders; the catalogue is not built yet, so nothing loads.
-export function useGameNamesLoader(): void {}
-
-export function useCardDescriptionsLoader(): void {}
+// The game-text loaders now come from the catalogue.
+export { useCardDescriptionsLoader, useGameNamesLoader } from "../features/catalogue";

@@ -14,3 +14,4 @@ export { BlueskyIcon, DiscordIcon, GithubIcon, TwitchIcon, YoutubeIcon } from ".
 export * from "./entities";
 export { SortableHeader, type SortDirection } from "./SortableHeader";
 export { RunListSkeleton } from "./RunListSkeleton";
+export * from "./runDetail";

@@ -52,7 +52,7 @@ describe("resolveDescription", () => {
     { what: "digits inside an energy token", template: "Gain {E:energyIcons()}.", vars: { E: 1 }, upgrade: { e: "+1" }, up: true, text: "Gain [energy:2].", changed: ["2"] },
     { what: "empty template", template: "", vars: null, upgrade: null, up: true, text: null, changed: [] },
   ])("$what", ({ template, vars, upgrade, up, text, changed }) => {
-    const result = resolveDescription(template, vars, upgrade, up);
+    const result = resolveDescription(template, vars as Record<string, number> | null, upgrade as Record<string, string | number> | null, up);
     expect(result.text).toBe(text);
     expect(result.changedRanges.map((r) => slice(result.text, r))).toEqual(changed);
   });
