@@ -111,7 +111,7 @@ export function CombatsList({ mapPointHistory, buildId, ascension, resolveName, 
               <NodeTypeBadge type={line.type} />
               <span className="min-w-0 flex-1 truncate">{names.length ? joined(names) : <span className="text-gray-500">{labels.unknown ?? "Unknown"}</span>}</span>
               {line.turns > 0 && <span className="text-xs text-gray-500">{line.turns}T</span>}
-              {line.damage > 0 && <span className={`text-xs text-red-400 tabular-nums ${high ? "font-medium" : ""}`}>-{line.damage}</span>}
+              {line.damage > 0 && <span data-damage className={`text-xs text-red-400 tabular-nums ${high ? "font-medium" : ""}`}>-{line.damage}</span>}
               {line.healed > 0 && <span className="text-xs text-emerald-400 tabular-nums">+{line.healed}</span>}
               <HpBar current={line.hp} max={line.maxHp} size="sm" />
             </Line>
