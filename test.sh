@@ -47,6 +47,14 @@ else
   failed=$((failed + 1))
 fi
 
+stage "web: generated runs through the run detail page"
+if tools/run-detail-walk.sh 2>&1 | tee "$log"; then
+  w=$(grep -E '^ *Tests +[0-9]+ passed' "$log" | tail -n 1 | sed -E 's/.*Tests +([0-9]+) passed.*/\1/')
+  passed=$((passed + ${w:-0}))
+else
+  failed=$((failed + 1))
+fi
+
 stage "native: AddressSanitizer + UndefinedBehaviorSanitizer"
 if cmake -S native -B build-asan -G Ninja -DVARN_SANITIZE=address,undefined -DVARN_BENCH=OFF -DVARN_SHELL=OFF >/dev/null &&
    cmake --build build-asan -j "$jobs"; then
