@@ -109,8 +109,9 @@ export function RunDetailPage() {
 
   return (
     <div data-testid="run-detail-page" className="pb-6">
-      <div className="sticky top-0 z-10 -mx-1 mb-3 px-1">
-        <div className="flex items-center justify-between bg-gray-900 py-2">
+      {/* Sticks over the scroll area's top padding too, so nothing shows above the bar. */}
+      <div className="sticky -top-3 z-10 -mx-1 -mt-3 mb-1 px-1">
+        <div className="flex items-center justify-between bg-gray-900 pt-3 pb-2">
           <button
             type="button"
             onClick={() => void navigate("/")}
