@@ -202,6 +202,12 @@ def screenshots_of_a_won_run_and_a_multiplayer_run_in_english_and_french():
                 wait_for_sections(app, run_id)
                 eq(shown_sections(app), SECTIONS, f"sections of the {label} run in {code}")
                 page_checks(app, f"the {label} run in {code}")
+                if label == "won":  # the picture shows every point's details too
+                    app.s.click(app.s.find("[data-toggle-all]"))
+                    wait_for(lambda: app.s.script("return document.querySelectorAll('[data-node-details]').length")
+                             == app.s.script("return document.querySelectorAll('[data-expandable]').length"),
+                             "every point expanded")
+                    page_checks(app, f"the expanded {label} run in {code}")
                 shoot_full_page(app, f"run-detail-{label}-{code}.png")
             shoot_tooltips(app, code)
     finally:

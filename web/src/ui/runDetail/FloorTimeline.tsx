@@ -167,8 +167,15 @@ function TimelineNode({
   const damage = num(s?.damage_taken);
   const healed = num(s?.hp_healed);
   return (
-    <div className="relative">
-      {!isLast && <span className="absolute top-5 bottom-0 left-[0.6rem] w-px bg-gray-700" aria-hidden />}
+    <div className="relative pl-5">
+      {!isLast && <span className="absolute top-4 -bottom-1 left-[0.3rem] w-px bg-gray-700" aria-hidden />}
+      <span className="absolute top-2.5 left-0 flex h-3 w-3 items-center justify-center" aria-hidden>
+        {death ? (
+          <span data-death-marker className="h-3 w-3 rounded-full border-2 border-red-500 bg-red-500" />
+        ) : (
+          <span className={`h-3 w-3 rounded-full border-2 border-current bg-gray-900 ${ringColor}`} />
+        )}
+      </span>
       <div
         data-node={number}
         data-expandable={onToggle ? "" : undefined}
@@ -176,15 +183,8 @@ function TimelineNode({
         className={`grid items-center gap-2 rounded py-1 text-sm ${onToggle ? "cursor-pointer hover:bg-gray-700/30" : ""}`}
         style={{ gridTemplateColumns: "1.25rem auto 1fr 2.5rem 2.5rem 5rem 3rem 1.25rem" }}
       >
-        <span className="relative flex items-center justify-center">
-          {death ? (
-            <span data-death-marker className="h-3 w-3 rounded-full border-2 border-red-500 bg-red-500" />
-          ) : (
-            <span className={`h-3 w-3 rounded-full border-2 border-current bg-gray-900 ${ringColor}`} />
-          )}
-        </span>
-        <span className="flex items-center gap-2">
-          <span className="w-5 text-right text-xs text-gray-500 tabular-nums">{number}</span>
+        <span className="text-right text-xs text-gray-500 tabular-nums">{number}</span>
+        <span>
           <NodeTypeBadge type={type} />
         </span>
         <span className="min-w-0 truncate text-gray-300">

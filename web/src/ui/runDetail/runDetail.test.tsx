@@ -244,7 +244,10 @@ describe("FloorTimeline", () => {
   ])("a %s run has %i death marker, on the last point of the last act", (result, count) => {
     const { container } = renderTimeline(result);
     expect(container.querySelectorAll("[data-death-marker]")).toHaveLength(count);
-    if (count) expect(container.querySelector("[data-act='2'] [data-node='2'] [data-death-marker]")).not.toBeNull();
+    if (count) {
+      const row = container.querySelector("[data-act='2'] [data-death-marker]")!.closest(".relative")!;
+      expect(row.querySelector("[data-node]")).toHaveAttribute("data-node", "2");
+    }
   });
 
   test("expand all opens every expandable point, then collapses them; one closed opens all again", () => {
