@@ -168,7 +168,7 @@ function TimelineNode({
   const healed = num(s?.hp_healed);
   return (
     <div className="relative pl-5">
-      {!isLast && <span className="absolute top-4 -bottom-1 left-[0.3rem] w-px bg-gray-700" aria-hidden />}
+      {!isLast && <span className="absolute top-4 -bottom-2 left-[5.5px] w-px bg-gray-600" aria-hidden />}
       <span className="absolute top-2.5 left-0 flex h-3 w-3 items-center justify-center" aria-hidden>
         {death ? (
           <span data-death-marker className="h-3 w-3 rounded-full border-2 border-red-500 bg-red-500" />
