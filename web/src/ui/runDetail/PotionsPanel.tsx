@@ -1,8 +1,8 @@
 // The potion belt at the end of the run and every potion drunk along the way.
 import { Fragment, type ReactElement } from "react";
-import type { MapPoint, Player } from "../../native";
+import type { Player } from "../../native";
 import { NodeTypeBadge } from "../entities/NodeTypeBadge";
-import { firstRoom, list, num, positionText, potionIdOf, statsOf, walkPoints, type MapPointHistory } from "./runData";
+import { firstRoom, list, num, positionOf, positionText, potionIdOf, statsOf, walkPoints, type MapPointHistory } from "./runData";
 import { SectionFrame } from "./SectionFrame";
 
 const GREY = "text-gray-300 bg-gray-500/10 border-gray-500/30";
@@ -43,10 +43,10 @@ export interface PotionUse {
 
 export function potionUses(history: MapPointHistory | null | undefined): PotionUse[] {
   const out: PotionUse[] = [];
-  for (const { point, actIndex, pointIndex } of walkPoints(history)) {
-    const used = list(statsOf(point)?.potion_used);
+  for (const visit of walkPoints(history)) {
+    const used = list(statsOf(visit.point)?.potion_used);
     if (used.length === 0) continue;
-    out.push({ act: actIndex + 1, node: pointIndex + 1, type: point.map_point_type, modelId: firstRoom(point as MapPoint)?.model_id ?? null, potions: [...used] });
+    out.push({ ...positionOf(visit), modelId: firstRoom(visit.point)?.model_id ?? null, potions: [...used] });
   }
   return out;
 }

@@ -11,7 +11,7 @@ import { RelicGlyph } from "../entities/glyphs";
 import { HpBar } from "../entities/HpBar";
 import { NodeTypeBadge } from "../entities/NodeTypeBadge";
 import { eventChoiceLabel, type ResolveName } from "./eventChoices";
-import { combatMonsters, firstRoom, list, num, positionText, statsOf, walkPoints, type MapPointHistory } from "./runData";
+import { combatMonsters, firstRoom, list, num, positionOf, positionText, statsOf, walkPoints, type MapPointHistory } from "./runData";
 import { SectionFrame } from "./SectionFrame";
 
 type ActFloor = (act: number, node: number) => string;
@@ -57,14 +57,13 @@ export interface CombatLine extends Position {
 
 export function combatLines(history: MapPointHistory | null | undefined): CombatLine[] {
   const out: CombatLine[] = [];
-  for (const { point, actIndex, pointIndex } of walkPoints(history)) {
+  for (const visit of walkPoints(history)) {
+    const { point } = visit;
     if (!COMBAT_TYPES.has(point.map_point_type)) continue;
     const s = statsOf(point);
     if (!s) continue;
     out.push({
-      act: actIndex + 1,
-      node: pointIndex + 1,
-      type: point.map_point_type,
+      ...positionOf(visit),
       monsters: combatMonsters(point),
       turns: num(firstRoom(point)?.turns_taken),
       damage: num(s.damage_taken),
@@ -132,13 +131,12 @@ export interface CardPickLine extends Position {
 
 export function cardPickLines(history: MapPointHistory | null | undefined): CardPickLine[] {
   const out: CardPickLine[] = [];
-  for (const { point, actIndex, pointIndex } of walkPoints(history)) {
+  for (const visit of walkPoints(history)) {
+    const { point } = visit;
     const choices = list(statsOf(point)?.card_choices).filter((c) => c?.card);
     if (choices.length === 0) continue;
     out.push({
-      act: actIndex + 1,
-      node: pointIndex + 1,
-      type: point.map_point_type,
+      ...positionOf(visit),
       modelId: firstRoom(point)?.model_id ?? null,
       picked: choices.find((c) => c.was_picked)?.card ?? null,
       skipped: choices.filter((c) => !c.was_picked).map((c) => c.card),
@@ -214,10 +212,11 @@ export interface RelicChoiceEntry extends Position {
 /** Per point up to one entry; an Ancient's choice takes the place of the point's relic choices. */
 export function relicChoiceEntries(history: MapPointHistory | null | undefined): RelicChoiceEntry[] {
   const out: RelicChoiceEntry[] = [];
-  for (const { point, actIndex, pointIndex } of walkPoints(history)) {
+  for (const visit of walkPoints(history)) {
+    const { point } = visit;
     const s = statsOf(point);
     if (!s) continue;
-    const base = { act: actIndex + 1, node: pointIndex + 1, type: point.map_point_type, modelId: firstRoom(point)?.model_id ?? null };
+    const base = { ...positionOf(visit), modelId: firstRoom(point)?.model_id ?? null };
     const relics = list(s.relic_choices);
     const ancient = list(s.ancient_choice);
     if (relics.length > 0 && ancient.length === 0) {
@@ -316,14 +315,13 @@ export interface CampfireLine extends Position {
 
 export function campfireLines(history: MapPointHistory | null | undefined): CampfireLine[] {
   const out: CampfireLine[] = [];
-  for (const { point, actIndex, pointIndex } of walkPoints(history)) {
+  for (const visit of walkPoints(history)) {
+    const { point } = visit;
     if (point.map_point_type !== "rest_site") continue;
     const s = statsOf(point);
     if (!s) continue;
     out.push({
-      act: actIndex + 1,
-      node: pointIndex + 1,
-      type: point.map_point_type,
+      ...positionOf(visit),
       choices: list(s.rest_site_choices).map(String),
       upgraded: [...list(s.upgraded_cards)],
       hp: num(s.current_hp),
@@ -399,15 +397,14 @@ export interface EventLine extends Position {
 /** Only points typed "unknown" with event choices; gold stolen is not part of the change. */
 export function eventLines(history: MapPointHistory | null | undefined): EventLine[] {
   const out: EventLine[] = [];
-  for (const { point, actIndex, pointIndex } of walkPoints(history)) {
+  for (const visit of walkPoints(history)) {
+    const { point } = visit;
     if (point.map_point_type !== "unknown") continue;
     const s = statsOf(point);
     const choices = list(s?.event_choices);
     if (!s || choices.length === 0) continue;
     out.push({
-      act: actIndex + 1,
-      node: pointIndex + 1,
-      type: point.map_point_type,
+      ...positionOf(visit),
       eventId: firstRoom(point)?.model_id ?? null,
       choices: [...choices],
       hpChange: num(s.hp_healed) - num(s.damage_taken),

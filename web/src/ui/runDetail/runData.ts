@@ -23,6 +23,11 @@ export interface PointVisit {
   pointIndex: number;
 }
 
+/** A list line's position: act and point numbered from 1, and the point's type. */
+export function positionOf({ point, actIndex, pointIndex }: PointVisit): { act: number; node: number; type: string } {
+  return { act: actIndex + 1, node: pointIndex + 1, type: point.map_point_type };
+}
+
 /** Every point in act and point order. */
 export function* walkPoints(history: MapPointHistory | null | undefined): Generator<PointVisit> {
   const acts = list(history);
