@@ -191,10 +191,11 @@ def screenshots_of_a_won_run_and_a_multiplayer_run_in_english_and_french():
     """Pictures to look at; the checks catch key paths, unresolved ids and clipped blocks."""
     appdata = runs_appdata()
     won, multi = pick_runs(appdata)
-    app = ui.start(appdata)
-    try:
-        ui.wait_for_frame(app)
-        for code in ("en", "fr"):
+    # One application per language keeps the web process small on a loaded machine.
+    for code in ("en", "fr"):
+        app = ui.start(appdata)
+        try:
+            ui.wait_for_frame(app)
             if code != "en":
                 st.set_language(app, code)
             for label, run_id in (("won", won), ("multi", multi)):
@@ -210,8 +211,8 @@ def screenshots_of_a_won_run_and_a_multiplayer_run_in_english_and_french():
                     page_checks(app, f"the expanded {label} run in {code}")
                 shoot_full_page(app, f"run-detail-{label}-{code}.png")
             shoot_tooltips(app, code)
-    finally:
-        app.close()
+        finally:
+            app.close()
 
 
 if __name__ == "__main__":
