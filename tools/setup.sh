@@ -10,7 +10,7 @@ packages=(
   libsimdjson-dev nlohmann-json3-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libayatana-appindicator3-dev
   clang libclang-rt-14-dev
-  xvfb xauth openbox webkit2gtk-driver x11-utils imagemagick
+  xvfb xauth openbox webkit2gtk-driver x11-utils xdotool imagemagick
   fonts-noto-cjk fonts-thai-tlwg fonts-noto-core
 )
 # Node.js may come from elsewhere than Debian (Debian 12's own is too old); install it only when absent.
