@@ -49,6 +49,37 @@ function useEventAwareResolveName(fallback: (id: string, buildId?: string | null
   );
 }
 
+/** Tooltip and picture callbacks of the sections, stable for one run's ascension and character. */
+function useRenderers(ascension: number, character: string) {
+  return useMemo(
+    () => ({
+      card: (id: string, build: string | null | undefined, el: ReactElement) => (
+        <CardTooltip cardId={id} buildId={build}>
+          {el}
+        </CardTooltip>
+      ),
+      monster: (id: string, _ascensionOrBuild: unknown, el: ReactElement) => (
+        <MonsterTooltip monsterId={id} ascension={ascension}>
+          {el}
+        </MonsterTooltip>
+      ),
+      relic: (id: string, build: string | null | undefined, el: ReactElement) => (
+        <RelicTooltip relicId={id} buildId={build} character={character}>
+          {el}
+        </RelicTooltip>
+      ),
+      potion: (id: string, build: string | null | undefined, el: ReactElement) => (
+        <PotionTooltip potionId={id} buildId={build} character={character}>
+          {el}
+        </PotionTooltip>
+      ),
+      relicIcon: (id: string) => <RelicIcon relicId={id} character={character} size={20} />,
+      potionImage: (id: string, size: number) => <PotionImage potionId={id} size={size} />,
+    }),
+    [ascension, character],
+  );
+}
+
 function useActFloor() {
   const { t } = useTranslation();
   return useCallback((act: number, node: number) => t("common.act_floor", { act, node }), [t]);
@@ -214,6 +245,7 @@ export function PotionsSection(props: { players: Player[]; mapPointHistory: MapP
   const resolveName = useResolveName();
   const actFloor = useActFloor();
   const { potionRarity } = useRunDetailLookups();
+  const render = useRenderers(props.ascension, props.character);
   return (
     <PotionsPanel
       players={props.players}
@@ -221,17 +253,9 @@ export function PotionsSection(props: { players: Player[]; mapPointHistory: MapP
       buildId={props.buildId}
       resolveName={resolveName}
       resolvePotionRarity={potionRarity}
-      renderPotionImage={(id, size) => <PotionImage potionId={id} size={size} />}
-      renderPotionTooltip={(id, build, el) => (
-        <PotionTooltip potionId={id} buildId={build} character={props.character}>
-          {el}
-        </PotionTooltip>
-      )}
-      renderMonsterTooltip={(id, _build, el) => (
-        <MonsterTooltip monsterId={id} ascension={props.ascension}>
-          {el}
-        </MonsterTooltip>
-      )}
+      renderPotionImage={render.potionImage}
+      renderPotionTooltip={render.potion}
+      renderMonsterTooltip={render.monster}
       labels={{
         title: t("potions.title"),
         slots: (count, max) => t("potions.slots", { count, max }),
@@ -248,6 +272,11 @@ export function RunTimeline(props: { mapPointHistory: MapPointHistory; result: s
   const { eventName } = useRunDetailLookups();
   const fallback = useCallback((id: string) => eventName(id), [eventName]);
   const resolveName = useEventAwareResolveName(fallback);
+  const render = useRenderers(props.ascension, props.character);
+  const renderPotion = useCallback(
+    (id: string, build: string | null | undefined, _character: string | null | undefined, el: ReactElement) => render.potion(id, build, el),
+    [render],
+  );
   return (
     <FloorTimeline
       {...props}
@@ -268,43 +297,24 @@ export function RunTimeline(props: { mapPointHistory: MapPointHistory; result: s
         cardsRemoved: t("timeline.cards_removed"),
         ancient: t("timeline.ancient"),
       }}
-      renderCardTooltip={(id, build, el) => (
-        <CardTooltip cardId={id} buildId={build}>
-          {el}
-        </CardTooltip>
-      )}
-      renderMonsterTooltip={(id, ascension, el) => (
-        <MonsterTooltip monsterId={id} ascension={ascension}>
-          {el}
-        </MonsterTooltip>
-      )}
-      renderRelicTooltip={(id, build, el) => (
-        <RelicTooltip relicId={id} buildId={build} character={props.character}>
-          {el}
-        </RelicTooltip>
-      )}
-      renderPotionTooltip={(id, build, character, el) => (
-        <PotionTooltip potionId={id} buildId={build} character={character}>
-          {el}
-        </PotionTooltip>
-      )}
+      renderCardTooltip={render.card}
+      renderMonsterTooltip={render.monster}
+      renderRelicTooltip={render.relic}
+      renderPotionTooltip={renderPotion}
     />
   );
 }
 
 export function CombatsSection(props: { mapPointHistory: MapPointHistory; buildId: string; ascension: number }) {
   const { t } = useTranslation();
+  const render = useRenderers(props.ascension, "");
   const resolveName = useResolveName();
   const actFloor = useActFloor();
   return (
     <CombatsList
       {...props}
       resolveName={resolveName}
-      renderMonsterTooltip={(id, ascension, el) => (
-        <MonsterTooltip monsterId={id} ascension={ascension}>
-          {el}
-        </MonsterTooltip>
-      )}
+      renderMonsterTooltip={render.monster}
       labels={{ title: t("combats.title"), count: (count) => t("combats.count", { count }), actFloor, unknown: t("combats.unknown") }}
     />
   );
@@ -326,23 +336,16 @@ export function RelicChoicesSection(props: { mapPointHistory: MapPointHistory; b
   const resolveName = useResolveName();
   const actFloor = useActFloor();
   const { relicRarity } = useRunDetailLookups();
+  const render = useRenderers(props.ascension, props.character);
   return (
     <RelicChoicesList
       mapPointHistory={props.mapPointHistory}
       buildId={props.buildId}
       resolveName={resolveName}
       resolveRelicRarity={relicRarity}
-      renderImage={(id) => <RelicIcon relicId={id} character={props.character} size={20} />}
-      renderRelicTooltip={(id, build, el) => (
-        <RelicTooltip relicId={id} buildId={build} character={props.character}>
-          {el}
-        </RelicTooltip>
-      )}
-      renderMonsterTooltip={(id, _build, el) => (
-        <MonsterTooltip monsterId={id} ascension={props.ascension}>
-          {el}
-        </MonsterTooltip>
-      )}
+      renderImage={render.relicIcon}
+      renderRelicTooltip={render.relic}
+      renderMonsterTooltip={render.monster}
       labels={{ title: t("relic_choices.title"), count: (count) => t("relic_choices.count", { count }), actFloor }}
     />
   );
