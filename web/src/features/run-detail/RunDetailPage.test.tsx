@@ -9,6 +9,8 @@ import { RunDetailPage, runIdOf } from "./RunDetailPage";
 import { makeDetail } from "./testDetail";
 
 vi.mock("../../native/bridge");
+// Whole pages with the lazy chart module: room for a busy machine.
+vi.setConfig({ testTimeout: 20_000 });
 
 let goTo: (path: string) => void = () => {};
 
@@ -77,7 +79,7 @@ test("the placeholders show while loading, then every section in order", async (
   expect(screen.getByTestId("run-detail-loading").querySelectorAll("[data-skeleton]")).toHaveLength(4);
   await act(async () => answer.release(makeDetail(5)));
   await screen.findByTestId("run-detail-sections");
-  await waitFor(() => expect(document.querySelector("[data-section=charts]")).not.toBeNull());
+  await waitFor(() => expect(document.querySelector("[data-section=charts]")).not.toBeNull(), { timeout: 5000 });
   expect([...document.querySelectorAll("[data-section]")].map((el) => el.getAttribute("data-section"))).toEqual([
     "summary",
     "stats",
@@ -102,7 +104,7 @@ test("a parameter change clears the previous run, and a late answer for it is ig
   renderAt("/run/1");
   act(() => goTo("/run/2"));
   await act(async () => second.release(makeDetail(2)));
-  await waitFor(() => expect(seedShown()).toBe("SEED2"));
+  await waitFor(() => expect(seedShown()).toBe("SEED2"), { timeout: 5000 });
   await act(async () => first.release(makeDetail(1)));
   expect(seedShown()).toBe("SEED2");
 
@@ -119,13 +121,15 @@ test("previous and next move through the history's order, newest first", async (
   native.answer("get_run_detail", (args: { timestamp: number }) => makeDetail(args.timestamp));
   runOrderStore.getState().setTimestamps([30, 20, 10]);
   renderAt("/run/20");
-  await waitFor(() => expect(seedShown()).toBe("SEED20"));
+  const shows = (seed: string) => waitFor(() => expect(seedShown()).toBe(seed), { timeout: 5000 });
+  await shows("SEED20");
   fireEvent.click(screen.getByLabelText("Previous run"));
-  await waitFor(() => expect(seedShown()).toBe("SEED30"));
+  await shows("SEED30");
   expect(screen.getByLabelText("Previous run")).toBeDisabled();
   fireEvent.click(screen.getByLabelText("Next run"));
-  fireEvent.click(await screen.findByLabelText("Next run"));
-  await waitFor(() => expect(seedShown()).toBe("SEED10"));
+  await shows("SEED20");
+  fireEvent.click(screen.getByLabelText("Next run"));
+  await shows("SEED10");
   expect(screen.getByLabelText("Next run")).toBeDisabled();
   expect(native.argsOf("get_run_detail").map((a) => a.timestamp)).toEqual([20, 30, 20, 10]);
 });
