@@ -455,6 +455,9 @@ def tray_menu_over_appindicator_hides_shows_relabels_and_quits():
             # Without a click event on the icon, the first item brings the window back.
             eq([(t, e) for _, t, e in menu.items()], [("Varn", True), ("Minimize", True), ("Quit", True)],
                "menu at start")
+            # The interface labels the tray once it has mounted; relabel after that, not before.
+            wait_for(lambda: app.s.script("return !!document.querySelector('h1, [role=status]')"), "the interface")
+            app.s.async_script("const done = arguments[0]; requestAnimationFrame(() => setTimeout(() => done(1), 200));")
             eq(app.s.invoke("set_tray_label", {"minimizeLabel": "Hide", "quitLabel": ""}), ["ok", None],
                "set_tray_label")
             wait_for(lambda: [t for _, t, _ in menu.items()] == ["Varn", "Hide", ""], "relabelled menu")
