@@ -82,7 +82,7 @@ test("an address no page knows opens the history", async () => {
   window.history.replaceState(null, "", "/no/such/page");
   renderApp({ status: "ready", config: CONFIG });
   // The whole frame mounts here; give a loaded machine time for it.
-  expect(await screen.findByRole("heading", { name: "History" }, { timeout: 5000 })).toBeInTheDocument();
+  expect(await screen.findByTestId("history-page", {}, { timeout: 5000 })).toBeInTheDocument();
   expect(window.location.pathname).toBe("/");
 });
 
@@ -98,21 +98,27 @@ test("version, installation kind and portable flag are asked once for the whole 
 });
 
 test("runs-updated raises the run order refresh and shows the toast once configured", async () => {
+  // The run order asks with no filter; the history page with its own, and gets no rows here.
+  const page = (ids: number[]) => (args: { filter: unknown }) =>
+    args.filter === null
+      ? { runs: ids.map((timestamp) => ({ timestamp })), total: ids.length }
+      : { runs: [], total: ids.length, filter_options: null };
+  const orderCalls = () => native.argsOf("get_runs_page").filter((args) => args.filter === null);
   native.answer("get_app_environment", "installed");
-  native.answer("get_runs_page", { runs: [{ timestamp: 5 }, { timestamp: 9 }, { timestamp: 7 }], total: 3 });
+  native.answer("get_runs_page", page([5, 9, 7]));
   renderApp({ status: "ready", config: CONFIG });
   await waitFor(() => expect(runOrderStore.getState().timestamps).toEqual([9, 7, 5]));
-  expect(native.argsOf("get_runs_page")).toEqual([{ filter: null }]);
-  expect(screen.getByRole("heading", { name: "History" })).toBeInTheDocument();
+  expect(orderCalls()).toHaveLength(1);
+  expect(await screen.findByTestId("history-page")).toBeInTheDocument();
 
-  native.answer("get_runs_page", { runs: [{ timestamp: 12 }, { timestamp: 9 }], total: 2 });
+  native.answer("get_runs_page", page([12, 9]));
   act(() => native.emit("runs-updated"));
   expect(await screen.findByText("New run detected!")).toBeInTheDocument();
   await waitFor(() => expect(runOrderStore.getState().timestamps).toEqual([12, 9]));
 
   native.fail("get_runs_page", "No configuration found. Please run initialization first.");
   act(() => native.emit("runs-updated"));
-  await waitFor(() => expect(native.argsOf("get_runs_page")).toHaveLength(3));
+  await waitFor(() => expect(orderCalls()).toHaveLength(3));
   expect(runOrderStore.getState().timestamps).toEqual([12, 9]);
 });
 

@@ -12,8 +12,6 @@ function PageTitle({ labelKey, detail }: { labelKey: string; detail?: string }) 
   );
 }
 
-export const HistoryPage = () => <PageTitle labelKey="sidebar.nav_history" />;
-export const RunDetailPage = () => <PageTitle labelKey="sidebar.nav_history" detail={useParams().timestamp} />;
 export const MyStatsPage = () => <PageTitle labelKey="sidebar.nav_my_statistics" />;
 export const GlobalStatsPage = () => <PageTitle labelKey="sidebar.nav_global_statistics" />;
 export const CharacterStatsPage = () => (
@@ -21,3 +19,5 @@ export const CharacterStatsPage = () => (
 );
 export const AchievementsPage = () => <PageTitle labelKey="sidebar.nav_achievements" />;
 export { SettingsPage, PrivacyPage } from "../features/settings";
+export { HistoryPage } from "../features/history";
+export { RunDetailPage } from "../features/run-detail";

@@ -23,3 +23,6 @@ export {
   type OtpType,
 } from "./AuthForm";
 export * from "./entities";
+export { SortableHeader, type SortDirection } from "./SortableHeader";
+export { RunListSkeleton } from "./RunListSkeleton";
+export * from "./runDetail";
