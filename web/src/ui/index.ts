@@ -22,3 +22,16 @@ export {
   type OAuthProviderName,
   type OtpType,
 } from "./AuthForm";
+export {
+  ACHIEVEMENT_TIERS,
+  ACHIEVEMENT_TIER_STYLES,
+  AchievementCard,
+  TIER_BAR_COLORS,
+  unlockRate,
+  type AchievementCardLabels,
+  type AchievementCardProps,
+  type AchievementProgress,
+  type AchievementTier,
+  type TierStyle,
+  type TitleGlobalStats,
+} from "./AchievementCard";
