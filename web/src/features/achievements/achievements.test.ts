@@ -1,7 +1,7 @@
 // Runs in the "berlin" test project (TZ=Europe/Berlin, see vite.config.ts): days and weekdays
 // must follow the player's clock, and at UTC+1 a UTC evaluation gives different counts.
 import type { RunSummary, StatsSummary } from "../../native";
-import { ACHIEVEMENTS, evaluateAchievements } from "./achievements";
+import { evaluateAchievements } from "./achievements";
 
 let nextId = 1_767_000_000;
 

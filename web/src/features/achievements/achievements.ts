@@ -51,7 +51,7 @@ function localDay(date: Date): string {
   return `${date.getFullYear()}-${date.getMonth() + 1}-${date.getDate()}`;
 }
 
-export function evaluateAchievements(summary: StatsSummary | null | undefined, runs: RunSummary[] | null | undefined): AchievementResult {
+export function evaluateAchievements(summary: StatsSummary | null | undefined, runs: readonly RunSummary[] | null | undefined): AchievementResult {
   const earned = new Set<string>();
   const progress = new Map<string, AchievementProgress>();
   if (!summary || !runs) return { earned, progress };
