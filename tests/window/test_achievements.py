@@ -76,6 +76,9 @@ def progress_text(app):
 
 
 def open_achievements(app):
+    # The page's link sits in the sidebar's group of further pages, closed at first.
+    if not app.s.script("return !!document.querySelector('a[href=\"/achievements\"]')"):
+        app.s.click(sui.find(app, "[data-testid=sidebar] button[aria-expanded=false]"))
     sui.go(app, "/achievements")
     wait_for(lambda: len(cards(app)) == 24, "24 achievement cards")
 
