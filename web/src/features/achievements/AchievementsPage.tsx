@@ -63,7 +63,8 @@ export function AchievementsPage({ client = supabase }: { client?: CloudClient |
 
   return (
     <div data-testid="achievements-page" className="flex flex-col gap-5">
-      <header className="sticky top-0 z-10 -mx-6 -mt-3 border-b border-gray-800 bg-gray-900/95 px-6 pt-3 pb-3 backdrop-blur">
+      {/* The scroll area pads its top; the header sticks above that padding, at the very edge. */}
+      <header className="sticky -top-3 z-10 -mx-6 -mt-3 border-b border-gray-800 bg-gray-900 px-6 pt-3 pb-3">
         <div className="flex items-end gap-4">
           <div className="min-w-0 flex-1">
             <h1 className="flex items-center gap-2 text-xl font-semibold">
