@@ -9,19 +9,6 @@ export { Button, buttonClass, type ButtonSize, type ButtonVariant } from "./Butt
 export { Card } from "./Card";
 export { Dialog } from "./Dialog";
 export { Progress } from "./Progress";
-export { RadioGroup, type RadioOption } from "./RadioGroup";
-export { BlueskyIcon, DiscordIcon, GithubIcon, GoogleIcon, TwitchIcon, YoutubeIcon } from "./brandIcons";
-export { OtpInput, type OtpInputProps } from "./OtpInput";
-export {
-  AUTH_FORM_LABEL_KEYS,
-  AuthForm,
-  type AuthAnswer,
-  type AuthFormLabels,
-  type AuthFormProps,
-  type AuthMode,
-  type OAuthProviderName,
-  type OtpType,
-} from "./AuthForm";
 export {
   ACHIEVEMENT_TIERS,
   ACHIEVEMENT_TIER_STYLES,
@@ -35,3 +22,16 @@ export {
   type TierStyle,
   type TitleGlobalStats,
 } from "./AchievementCard";
+export { RadioGroup, type RadioOption } from "./RadioGroup";
+export { BlueskyIcon, DiscordIcon, GithubIcon, GoogleIcon, TwitchIcon, YoutubeIcon } from "./brandIcons";
+export { OtpInput, type OtpInputProps } from "./OtpInput";
+export {
+  AUTH_FORM_LABEL_KEYS,
+  AuthForm,
+  type AuthAnswer,
+  type AuthFormLabels,
+  type AuthFormProps,
+  type AuthMode,
+  type OAuthProviderName,
+  type OtpType,
+} from "./AuthForm";
