@@ -17,7 +17,7 @@ export const GlobalStatsPage = () => <PageTitle labelKey="sidebar.nav_global_sta
 export const CharacterStatsPage = () => (
   <PageTitle labelKey="sidebar.nav_global_statistics" detail={useParams().characterSlug} />
 );
-export const AchievementsPage = () => <PageTitle labelKey="sidebar.nav_achievements" />;
 export { SettingsPage, PrivacyPage } from "../features/settings";
 export { HistoryPage } from "../features/history";
 export { RunDetailPage } from "../features/run-detail";
+export { AchievementsPage } from "../features/achievements";

@@ -9,6 +9,19 @@ export { Button, buttonClass, type ButtonSize, type ButtonVariant } from "./Butt
 export { Card } from "./Card";
 export { Dialog } from "./Dialog";
 export { Progress } from "./Progress";
+export {
+  ACHIEVEMENT_TIERS,
+  ACHIEVEMENT_TIER_STYLES,
+  AchievementCard,
+  TIER_BAR_COLORS,
+  unlockRate,
+  type AchievementCardLabels,
+  type AchievementCardProps,
+  type AchievementProgress,
+  type AchievementTier,
+  type TierStyle,
+  type TitleGlobalStats,
+} from "./AchievementCard";
 export { RadioGroup, type RadioOption } from "./RadioGroup";
 export { BlueskyIcon, DiscordIcon, GithubIcon, GoogleIcon, TwitchIcon, YoutubeIcon } from "./brandIcons";
 export { OtpInput, type OtpInputProps } from "./OtpInput";
