@@ -2,7 +2,7 @@
 // moving from one run to another keeps the page and only changes its parameter.
 import { Navigate, Route, Routes } from "react-router";
 import { Layout } from "../features/frame";
-import { AccountPage } from "../stand-ins/cloud";
+import { AccountPage } from "../features/cloud";
 import {
   AchievementsPage,
   CharacterStatsPage,

@@ -22,3 +22,4 @@ export {
   type OAuthProviderName,
   type OtpType,
 } from "./AuthForm";
+export { ChoiceCards, type ChoiceCard, type ChoiceTone } from "./ChoiceCards";
