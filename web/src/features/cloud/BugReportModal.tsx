@@ -74,7 +74,7 @@ export function BugReportModal({ open, onClose, client = supabase }: { open: boo
   const app = useAppContext();
   useEffect(() => {
     // The frame's shared answer when there is one, so the version is asked once per window.
-    (app ? app.appInfo.version() : appVersion()).then(
+    (app?.appInfo ? app.appInfo.version() : appVersion()).then(
       (v) => setVersion(v),
       () => undefined,
     );

@@ -1,7 +1,6 @@
 // Onboarding, uploads, mode change, export and deletion with the real client library against
 // the local cloud stand-in (scripts/standin-e2e.sh starts it). The native side is scripted with
 // the backend's fixture run files.
-import { readFileSync, readdirSync } from "node:fs";
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { native } from "../../native/__mocks__/bridge";
 import { AuthProvider, useAuth, type AuthContextValue } from "./AuthProvider";
@@ -17,14 +16,14 @@ const env = (globalThis as { process?: { env: Record<string, string | undefined>
 const URL_ = env.VARN_STANDIN_URL ?? "";
 const KEY = env.VARN_STANDIN_KEY ?? "";
 const HOOK_KEY = env.VARN_STANDIN_HOOK_KEY ?? "";
-// the suite runs from web/
-const FIXTURES = `${env.PWD ?? "."}/../cloud/test/fixtures/anon/`;
+type RawRun = Record<string, unknown> & { start_time: number };
+const FIXTURES = import.meta.glob<string>("../../../../cloud/test/fixtures/anon/*.run", { query: "?raw", import: "default", eager: true });
 
 /** Three fixture runs as the native side would answer them, newest first. */
-const runs = readdirSync(FIXTURES)
-  .filter((name) => name.endsWith(".run"))
+const runs: RawRun[] = Object.keys(FIXTURES)
+  .sort()
   .slice(0, 3)
-  .map((name) => JSON.parse(readFileSync(FIXTURES + name, "utf8")) as Record<string, unknown> & { start_time: number })
+  .map((name) => JSON.parse(FIXTURES[name]!) as RawRun)
   .sort((a, b) => b.start_time - a.start_time);
 
 function summary(raw: (typeof runs)[number]) {
@@ -146,7 +145,7 @@ test("account page: public to private rewrites the rows' visibility; the export 
 
   fireEvent.click(screen.getByRole("button", { name: "Export my data" }));
   expect(await screen.findByText("Data exported successfully")).toBeInTheDocument();
-  const [{ path, content }] = native.argsOf("write_export_file") as { path: string; content: string }[];
+  const { path, content } = native.argsOf("write_export_file")[0] as { path: string; content: string };
   expect(path).toBe("/tmp/varn-export.json");
   const doc = JSON.parse(content) as Record<string, unknown>;
   expect(Object.keys(doc)).toEqual(["exported_at", "format_version", "local_data", "local_storage", "profile", "runs", "runs_count"]);

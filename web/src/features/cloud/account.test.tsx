@@ -246,7 +246,7 @@ test("export: keys in order, local failure kept in the file, cancelled dialog wr
   ]);
   native.answer("plugin:dialog|save", "/tmp/out.json");
   expect(await exportUserData(null, client, new Date("2026-03-04T05:06:07.089Z"))).toBe(true);
-  const [{ path, content }] = native.argsOf("write_export_file") as { path: string; content: string }[];
+  const { path, content } = native.argsOf("write_export_file")[0] as { path: string; content: string };
   expect(path).toBe("/tmp/out.json");
   expect(content).toBe(
     JSON.stringify(
