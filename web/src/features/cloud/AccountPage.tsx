@@ -274,7 +274,8 @@ function ModeSection({ client, userId, mode }: { client: CloudClient; userId: st
   return (
     <div className="space-y-2">
       <p className="text-sm font-medium">{t("auth.upload_mode_label")}</p>
-      <UploadModeSelector value={mode} onChange={choose} disabled={busy} />
+      {/* until the profile arrives the mode is not known */}
+      <UploadModeSelector value={mode} onChange={choose} disabled={busy || !profile} />
       <Message line={line} />
       <Confirm
         open={asking !== null && asking !== "private"}

@@ -9,6 +9,7 @@ import { exportUserData, profileUrl, useHandleAvailability } from "./account";
 import { getUploadedRuns, toRunRow, uploadAllRuns, UPLOADED_RUNS_KEY } from "./upload";
 import { UploadProvider, useUploadStatus, type UploadStatus } from "./UploadProvider";
 import { BUG_REPORT_MAX_BYTES, BugReportModal } from "./BugReportModal";
+import { AccountPage as AccountPageUnderTest } from "./AccountPage";
 
 vi.mock("../../native/bridge");
 
@@ -347,5 +348,47 @@ describe("bug report", () => {
     fireEvent.click(send());
     expect(await screen.findByText("Failed to send report. Please try again later.")).toBeInTheDocument();
     expect(send()).toBeEnabled();
+  });
+});
+
+describe("upload mode on the account page", () => {
+  function page(mode: string, failVisibility = false) {
+    const { client, storageKey } = newClient();
+    localStorage.setItem(storageKey, JSON.stringify(sessionBody(U1, "one@example.org")));
+    localRuns(1);
+    const cloud = interceptCloud({
+      "GET /rest/v1/profiles": () => json(200, { id: U1, handle: "alice", upload_mode: mode, onboarding_completed: true }),
+      "PATCH /rest/v1/profiles": () => new Response(null, { status: 204 }),
+      "PATCH /rest/v1/runs": () => (failVisibility ? json(500, { message: "no" }) : new Response(null, { status: 204 })),
+      "POST /rest/v1/runs": () => json(201, []),
+    });
+    render(
+      <AuthProvider client={client}>
+        <AccountPageUnderTest client={client} />
+      </AuthProvider>,
+    );
+    const loaded = () => waitFor(() => expect(screen.getByTestId("display-name")).toHaveTextContent("alice"));
+    const order = () => cloud.paths().filter((p) => !p.startsWith("GET") && !p.includes("/auth/"));
+    return { cloud, order, loaded };
+  }
+
+  test("private to anonymous asks first, then profile, visibility and an upload with that visibility", async () => {
+    const { cloud, order, loaded } = page("private");
+    await loaded();
+    fireEvent.click(await screen.findByRole("radio", { name: /^Anonymous/ }));
+    expect(order()).toEqual([]);
+    fireEvent.click(await screen.findByRole("button", { name: "Upload" }));
+    expect(await screen.findByText("Upload mode updated")).toBeInTheDocument();
+    expect(order()).toEqual(["PATCH /rest/v1/profiles", "PATCH /rest/v1/runs", "POST /rest/v1/runs"]);
+    expect(cloud.seen.find((r) => r.path === "/rest/v1/runs" && r.method === "POST")!.body).toMatchObject({ visibility: "anonymous" });
+  });
+
+  test("public to anonymous asks nothing; a failed visibility update keeps the mode and shows the error", async () => {
+    const { order, loaded } = page("public", true);
+    await loaded();
+    fireEvent.click(await screen.findByRole("radio", { name: /^Anonymous/ }));
+    expect(await screen.findByText("Failed to update upload mode")).toBeInTheDocument();
+    expect(order()).toEqual(["PATCH /rest/v1/profiles", "PATCH /rest/v1/runs"]);
+    expect(screen.getByRole("radio", { name: /^Anonymous/ })).toBeChecked();
   });
 });
