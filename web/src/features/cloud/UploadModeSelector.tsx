@@ -26,5 +26,11 @@ export function UploadModeSelector({
     title: t(`upload_mode.${mode}`),
     description: t(`upload_mode.${mode}_desc`),
   }));
-  return <ChoiceCards name="upload_mode" options={options} value={value} onChange={onChange} disabled={disabled} />;
+  // A form of its own scopes the radio group: the onboarding dialog and the account page behind
+  // it both show one named "upload_mode", and one document-wide group would make them fight.
+  return (
+    <form onSubmit={(event) => event.preventDefault()}>
+      <ChoiceCards name="upload_mode" options={options} value={value} onChange={onChange} disabled={disabled} />
+    </form>
+  );
 }
