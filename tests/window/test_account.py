@@ -107,6 +107,8 @@ def bug_report(app, standin, picture, code):
        data, os.path.basename(picture))
     wait_for(lambda: js(app, "const i = document.querySelector('[role=dialog] img'); return !!i && i.naturalWidth > 0"),
              "the screenshot's thumbnail")
+    eq(js(app, "const s = document.querySelector('[role=dialog] select'); return s.options[s.selectedIndex].text"),
+       {"en": "Other", "de": "Sonstiges"}[code], "the category shown")
     context = js(app, "return document.querySelector('[data-testid=bug-context]').innerText")
     check(code in context and "?" not in context.splitlines()[-1], f"language and user in the context: {context}")
     shot(app, f"account-bug-report-{code}.png")

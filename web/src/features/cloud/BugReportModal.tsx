@@ -143,7 +143,7 @@ export function BugReportModal({ open, onClose, client = supabase }: { open: boo
           <div className="space-y-3 text-sm">
             <label className="block space-y-1">
               <span className="text-xs text-gray-400">{t("bug_report.type_label")}</span>
-              <select value={type} onChange={(e) => setType(e.target.value as BugReportType)} className="w-full rounded border border-gray-600 bg-gray-900 px-2 py-1.5">
+              <select value={type} onChange={(e) => setType(e.target.value as BugReportType)} className="h-8 w-full cursor-pointer appearance-none rounded border border-gray-600 bg-gray-900 px-2 text-sm text-gray-100 outline-none">
                 {BUG_REPORT_TYPES.map((key) => (
                   <option key={key} value={key}>
                     {t(`bug_report.type_${key}`)}
