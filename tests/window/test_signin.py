@@ -24,7 +24,9 @@ import test_webui as ui  # noqa: E402
 import test_settings_ui as sui  # noqa: E402
 from test_window import check, eq, fresh_appdata, wait_for  # noqa: E402
 
-CLOUD_ENV = dict(line.split("=", 1) for line in open(os.path.join(tw.HERE, "cloud.env")).read().splitlines()
+# VARN_CLOUD_ENV names another settings file, for a build on a port of its own (a shared machine).
+CLOUD_ENV = dict(line.split("=", 1) for line in open(os.environ.get("VARN_CLOUD_ENV", os.path.join(tw.HERE, "cloud.env")))
+                 .read().splitlines()
                  if line and not line.startswith("#"))
 CLOUD_URL = CLOUD_ENV["VITE_VARN_CLOUD_URL"]
 CLOUD_KEY = CLOUD_ENV["VITE_VARN_CLOUD_PUBLISHABLE_KEY"]

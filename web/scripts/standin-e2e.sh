@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The sign-in flows of the interface with the real client library against the local cloud
+# The cloud flows of the interface (sign-in, onboarding, uploads, account) with the real client library against the local cloud
 # stand-in, which this script starts on a free port over a throw-away data folder.
 # Prints "N passed, N failed".
 set -uo pipefail
@@ -40,5 +40,7 @@ log="$dir/vitest.log"
 passed=$(grep -E '^ *Tests +' "$log" | tail -n 1 | sed -nE 's/.* ([0-9]+) passed.*/\1/p')
 failed=$(grep -E '^ *Tests +' "$log" | tail -n 1 | sed -nE 's/.* ([0-9]+) failed.*/\1/p')
 grep -qE '^ *Tests +' "$log" || failed=1
+# a suite that failed to load has no failed test but must fail the run
+grep -E '^ *Test Files +' "$log" | tail -n 1 | grep -q ' failed' && [ "${failed:-0}" -eq 0 ] && failed=1
 echo "${passed:-0} passed, ${failed:-0} failed"
 [ "${failed:-0}" -eq 0 ]

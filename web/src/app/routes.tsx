@@ -4,7 +4,7 @@ import { Suspense } from "react";
 import { Navigate, Route, Routes } from "react-router";
 import { GalleryPage } from "../features/entities";
 import { Layout } from "../features/frame";
-import { AccountPage } from "../stand-ins/cloud";
+import { AccountPage } from "../features/cloud";
 import {
   AchievementsPage,
   CharacterStatsPage,

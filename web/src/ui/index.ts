@@ -39,3 +39,4 @@ export * from "./entities";
 export { SortableHeader, type SortDirection } from "./SortableHeader";
 export { RunListSkeleton } from "./RunListSkeleton";
 export * from "./runDetail";
+export { ChoiceCards, type ChoiceCard, type ChoiceTone } from "./ChoiceCards";

@@ -1,6 +1,6 @@
 import { useEffect, useState, type MouseEvent, type ReactNode } from "react";
 import { Bug, Copy, Minus, Square, X } from "lucide-react";
-import { BugReportModal } from "../../stand-ins/cloud";
+import { BugReportModal } from "../cloud";
 import { useTranslation } from "../../i18n/react";
 import { currentWindow } from "../../native";
 import { logUnhandledRejection } from "../diagnostics";

@@ -8,7 +8,7 @@ import { type AppConfig, type CloseBehavior as StoredCloseBehavior, invoke, open
 import { errorText } from "../../common/errors";
 import { ChangelogList } from "./Changelog";
 import { cleanReleaseNotes } from "./changelog";
-import { BugReportModal } from "../../stand-ins/cloud";
+import { BugReportModal } from "../cloud";
 import { DEVELOPER_NAME, DISCORD_INVITE_URL, LINKS, PELTO_GUIDELINES_URL, PELTO_MOD_PAGE_URL } from "../../common/config";
 import { Trans, useTranslation } from "../../i18n/react";
 import { exportLogs, formatLogsAsText, logUnhandledRejection, type ExportOutcome } from "../diagnostics";
