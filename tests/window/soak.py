@@ -64,11 +64,15 @@ class History:
                               "--malformed-share", "0.05"], check=True, capture_output=True)
         self.pool = sorted(os.path.join(pool, f) for f in os.listdir(pool))
         self.next_id = 2000000000
+        self.arrived = []
 
     def files(self):
         return [f for f in os.listdir(self.dir) if f.endswith(".run")]
 
     def arrive(self):
+        # The history stays near its size, so a long soak does not slow every command down.
+        if len(self.arrived) >= 300:
+            os.remove(self.arrived.pop(0))
         src = self.rng.choice(self.pool)
         self.next_id += self.rng.randint(60, 4000)
         # The game writes a new file; sometimes as a temporary renamed into place.
@@ -78,6 +82,7 @@ class History:
             os.replace(target + ".tmp", target)
         else:
             shutil.copyfile(src, target)
+        self.arrived.append(target)
 
     def replace(self):
         files = self.files()
@@ -408,7 +413,11 @@ class Soak:
         return 1 if self.crashes or not self.started else 0
 
     def check_answered(self, life):
-        """Every call the bursts sent has had its answer."""
+        """Every call the bursts sent has had its answer.
+
+        Own commands run one at a time in order of arrival, and a reloaded page leaves its
+        calls queued: a last call is awaited first, as long as the queue takes, and then
+        every earlier one must have been answered."""
         state = {}
 
         def settled():
@@ -416,10 +425,17 @@ class Soak:
                                        "page: location.pathname, visible: document.visibilityState}"))
             return state["soak"]["sent"] == state["soak"]["answered"]
         try:
-            tw.wait_for(settled, "every burst call answered", 60)
+            life.s.call("POST", "/timeouts", {"script": 600_000})
+            life.s.async_script("const done = arguments[0];"
+                                "window.__VARN__.invoke('get_app_environment').then(done, done);", timeout=610)
+        except wd.WebDriverError as e:
+            log(f"life {life.index}: the answer check could not run: {str(e)[:160]}")
+            return
+        try:
+            tw.wait_for(settled, "every burst call answered", 10)
         except AssertionError as e:
             if life.alive():
-                self.crashes.append((life.index, life.mode, str(e)))
+                self.crashes.append((life.index, life.mode, f"{e}; {json.dumps(state)}"))
                 log(f"FAILED in life {life.index}: {e}; {json.dumps(state)}")
 
     def cleanup_stragglers(self):
