@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "records/local_player.hpp"
+#include "records/run_order.hpp"
 #include "records/run_summary.hpp"
 #include "stats/calendar.hpp"
 #include "stats/sort_orders.hpp"
