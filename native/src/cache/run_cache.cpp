@@ -245,10 +245,14 @@ std::shared_ptr<const RunFile> RunCache::run_by_id(std::uint64_t id) const {
 MatchingRuns RunCache::runs_matching(const StatsFilter& filter) const {
   MatchingRuns out;
   std::shared_lock lock(data_lock_);
-  for (const auto& [id, cached] : data_.runs) {
-    if (!filter.matches(cached.summary)) continue;
-    out.runs.emplace_back(id, cached.run);
-    out.summaries.push_back(cached.summary);
+  // Newest first, as the summaries: the hash map's own order changes with every watcher
+  // update, and the statistics keep the input order among ties.
+  for (const RunSummary& summary : data_.summaries) {
+    if (!filter.matches(summary)) continue;
+    const auto it = data_.runs.find(summary.timestamp);
+    if (it == data_.runs.end()) continue;
+    out.runs.emplace_back(it->first, it->second.run);
+    out.summaries.push_back(summary);
   }
   return out;
 }
