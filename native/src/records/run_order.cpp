@@ -5,14 +5,6 @@
 #include "records/local_player.hpp"
 
 namespace varn {
-namespace {
-
-template <class T, class Less>
-void stable(std::span<T> list, Less less) {
-  std::stable_sort(list.begin(), list.end(), less);
-}
-
-}  // namespace
 
 std::vector<std::uint64_t> parse_version_parts(std::string_view text) {
   if (!text.empty() && text.front() == 'v') text.remove_prefix(1);
@@ -38,24 +30,26 @@ std::weak_ordering compare_versions_desc(std::string_view a, std::string_view b)
 }
 
 void sort_summaries_newest_first(std::span<RunSummary> runs) {
-  stable(runs, [](const RunSummary& a, const RunSummary& b) { return a.timestamp > b.timestamp; });
+  stable_sort_in_place(runs, [](const RunSummary& a, const RunSummary& b) { return a.timestamp > b.timestamp; });
 }
 
 void sort_runs_newest_first(std::span<const RunSummary*> runs) {
-  stable(runs, [](const RunSummary* a, const RunSummary* b) { return a->timestamp > b->timestamp; });
+  stable_sort_in_place(runs, [](const RunSummary* a, const RunSummary* b) { return a->timestamp > b->timestamp; });
 }
 
 void sort_paths(std::span<std::filesystem::path> paths) {
   // path::compare walks root name, root directory, then each element by its native bytes.
-  stable(paths, [](const std::filesystem::path& a, const std::filesystem::path& b) { return a.compare(b) < 0; });
+  stable_sort_in_place(paths,
+                       [](const std::filesystem::path& a, const std::filesystem::path& b) { return a.compare(b) < 0; });
 }
 
 void sort_names(std::span<std::string> names) {
-  stable(names, [](const std::string& a, const std::string& b) { return a < b; });
+  stable_sort_in_place(names, [](const std::string& a, const std::string& b) { return a < b; });
 }
 
 void sort_versions_newest_first(std::span<std::string> versions) {
-  stable(versions, [](const std::string& a, const std::string& b) { return compare_versions_desc(a, b) < 0; });
+  stable_sort_in_place(versions,
+                       [](const std::string& a, const std::string& b) { return compare_versions_desc(a, b) < 0; });
 }
 
 }  // namespace varn

@@ -2,6 +2,7 @@
 // Run ordering: the version comparison, newest-first run lists and byte-order folder listings.
 // Every sort is stable and reorders the list in place; texts compare by their UTF-8 bytes
 // (std::string_view comparison on char is unsigned byte order), case-sensitive, no locale.
+#include <algorithm>
 #include <compare>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +14,12 @@
 #include "records/summary.hpp"
 
 namespace varn {
+
+// The one sort every order here and in the statistics uses: stable, in place.
+template <class T, class Less>
+void stable_sort_in_place(std::span<T> list, Less less) {
+  std::stable_sort(list.begin(), list.end(), less);
+}
 
 // The unsigned numbers of a version text: one leading "v" dropped, split at every ".",
 // each part kept when it reads as an unsigned 64-bit decimal ("+" allowed), else skipped.
