@@ -53,12 +53,24 @@ if [ -f web/package.json ]; then
 fi
 
 stage "native: build"
-if cmake -S native -B build -G Ninja -DVARN_TEST_BUILD=ON >/dev/null && cmake --build build -j "$jobs"; then
+if cmake -S native -B build -G Ninja -DVARN_TEST_BUILD=ON -DVARN_WERROR=ON >/dev/null && cmake --build build -j "$jobs"; then
   stage "native: unit tests"
   run_ctest build -LE 'window|stress'
 else
   failed=$((failed + 1))
 fi
+
+for check in tools/check-layers.sh tools/check-version.sh; do
+  [ -x "$check" ] || continue
+  stage "structure: $check"
+  "$check" 2>&1 | tee "$log"
+  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+  if [ -n "$w" ]; then
+    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
+  else
+    failed=$((failed + 1))
+  fi
+done
 
 if [ -x cloud/test/run.sh ]; then
   stage "cloud: database (pgTAP) and function tests"
@@ -84,7 +96,7 @@ else
 fi
 
 stage "native: AddressSanitizer + UndefinedBehaviorSanitizer"
-if cmake -S native -B build-asan -G Ninja -DVARN_SANITIZE=address,undefined -DVARN_BENCH=OFF -DVARN_SHELL=OFF >/dev/null &&
+if cmake -S native -B build-asan -G Ninja -DVARN_SANITIZE=address,undefined -DVARN_BENCH=OFF -DVARN_SHELL=OFF -DVARN_WERROR=ON >/dev/null &&
    cmake --build build-asan -j "$jobs"; then
   run_ctest build-asan -LE 'window|stress'
 else
@@ -92,7 +104,7 @@ else
 fi
 
 stage "native: ThreadSanitizer stress tests"
-if cmake -S native -B build-tsan -G Ninja -DVARN_SANITIZE=thread -DVARN_BENCH=OFF -DVARN_SHELL=OFF >/dev/null &&
+if cmake -S native -B build-tsan -G Ninja -DVARN_SANITIZE=thread -DVARN_BENCH=OFF -DVARN_SHELL=OFF -DVARN_WERROR=ON >/dev/null &&
    cmake --build build-tsan -j "$jobs" --target $(basename -s .cpp native/tests/*_stress_test.cpp); then
   if ctest --test-dir build-tsan -N -L stress | grep -q 'Total Tests: [1-9]'; then
     run_ctest build-tsan -L stress
@@ -103,7 +115,7 @@ fi
 
 if [ -f native/fuzz/CMakeLists.txt ]; then
   stage "native: fuzzing (bounded)"
-  if CC=clang CXX=clang++ cmake -S native -B build-fuzz -G Ninja -DVARN_FUZZ=ON -DVARN_TESTS=OFF -DVARN_BENCH=OFF -DVARN_SHELL=OFF >/dev/null &&
+  if CC=clang CXX=clang++ cmake -S native -B build-fuzz -G Ninja -DVARN_FUZZ=ON -DVARN_TESTS=OFF -DVARN_BENCH=OFF -DVARN_SHELL=OFF -DVARN_WERROR=ON >/dev/null &&
      cmake --build build-fuzz -j "$jobs"; then
     run_ctest build-fuzz -L fuzz
   else

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "cache/arms.hpp"
+#include "commands/runs.hpp"
 #include "cache/run_cache.hpp"
 #include "corpus.hpp"
 #include "rates.hpp"

@@ -16,11 +16,11 @@
 #include "library/filter.hpp"
 #include "library/runs_page.hpp"
 #include "records/read_run_file.hpp"
+#include "records/run_order.hpp"
 #include "records/run_detail.hpp"
 #include "records/run_summary.hpp"
 #include "records/serialize.hpp"
 #include "stats/compute_stats.hpp"
-#include "stats/sort_orders.hpp"
 
 namespace {
 

@@ -236,6 +236,26 @@ TEST_F(RunCacheTest, RunsMatchingListsCorrespond) {
   }
   StatsFilter only_a;
   only_a.characters = {"A"};
+  // Newest first whatever the listing order ("100.run" sorts before "20.run") or the updates.
+  write_text(dir() / "100.run", run_json("A"));
+  write_text(dir() / "20.run", run_json("A"));
+  populate(config);
+  const auto ids = [&] {
+    std::vector<std::uint64_t> out;
+    for (const auto& [id, run] : cache.runs_matching(only_a).runs) out.push_back(id);
+    return out;
+  };
+  EXPECT_EQ(ids(), (std::vector<std::uint64_t>{100, 20, 3, 1}));
+  EXPECT_EQ(timestamps(cache.runs_matching(only_a).summaries), ids());
+  write_text(dir() / "1.run", run_json("A"));
+  WatchReport modified;
+  modified.kind = WatchKind::Modify;
+  modified.paths = {dir() / "1.run"};
+  watches.made.back()->callback(modified);
+  EXPECT_EQ(ids(), (std::vector<std::uint64_t>{100, 20, 3, 1}));
+  fs::remove(dir() / "100.run");
+  fs::remove(dir() / "20.run");
+  populate(config);
   EXPECT_EQ(cache.runs_matching(only_a).runs.size(), 2u);
   ASSERT_NE(cache.run_by_id(2), nullptr);
   EXPECT_EQ(cache.run_by_id(2)->players.at(0).character, "B");

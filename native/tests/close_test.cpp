@@ -110,7 +110,7 @@ TEST(Close, ExitRequestsAreCancelledUnlessForceQuitOrRestart) {
 TEST(Tray, MenuItemsAndTheirLabels) {
   FakeApp app;
   ASSERT_TRUE(set_tray_label(app, "", "Beenden").ok());
-  const std::vector<shell::MenuItem> expected{
+  const std::vector<platform::MenuItem> expected{
       {"app_label", "Varn", false, true}, {"minimize", "", true, false}, {"quit", "Beenden", true, false}};
   EXPECT_EQ(app.main_tray.menu, expected);
   EXPECT_EQ(initial_tray_menu()[1].text, "Minimize");
@@ -145,18 +145,18 @@ TEST(Tray, MenuEvents) {
 }
 
 TEST(Tray, OnlyALeftClickBringsTheWindowBack) {
-  using E = shell::TrayIconEvent;
+  using E = platform::TrayIconEvent;
   using K = E::Kind;
-  using B = shell::MouseButton;
+  using B = platform::MouseButton;
   struct Case {
     E event;
     bool acts;
   };
-  for (const Case& c : {Case{{K::Click, B::Left, shell::ButtonState::Pressed}, true},
-                        Case{{K::Click, B::Left, shell::ButtonState::Released}, true},
-                        Case{{K::Click, B::Right, shell::ButtonState::Pressed}, false},
-                        Case{{K::Click, B::Middle, shell::ButtonState::Released}, false},
-                        Case{{K::DoubleClick, B::Left, shell::ButtonState::Pressed}, false},
+  for (const Case& c : {Case{{K::Click, B::Left, platform::ButtonState::Pressed}, true},
+                        Case{{K::Click, B::Left, platform::ButtonState::Released}, true},
+                        Case{{K::Click, B::Right, platform::ButtonState::Pressed}, false},
+                        Case{{K::Click, B::Middle, platform::ButtonState::Released}, false},
+                        Case{{K::DoubleClick, B::Left, platform::ButtonState::Pressed}, false},
                         Case{{K::Enter}, false}, Case{{K::Move}, false}, Case{{K::Leave}, false}}) {
     FakeApp app;
     app.main_window.fail = true;  // each step is taken whatever the previous one gave

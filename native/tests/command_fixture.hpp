@@ -8,7 +8,7 @@
 #include "cache/run_cache.hpp"
 #include "fake_app.hpp"
 #include "json/parse.hpp"
-#include "lib/dispatcher.hpp"
+#include "commands/dispatcher.hpp"
 #include "library_fixture.hpp"
 
 namespace varn::testing {

@@ -11,15 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "shell/app_handle.hpp"
-#include "shell/clock.hpp"
-#include "shell/dialogs.hpp"
-#include "shell/tray.hpp"
-#include "shell/window.hpp"
+#include "platform/app_handle.hpp"
+#include "platform/clock.hpp"
+#include "platform/dialogs.hpp"
+#include "platform/tray.hpp"
+#include "platform/window.hpp"
 
 namespace varn::testing {
 
-class FakeWindow final : public shell::Window {
+class FakeWindow final : public platform::Window {
  public:
   std::vector<std::string> calls;  // "show", "hide", "unminimize", "focus", in order
   bool fail = false;               // every operation fails (and is still recorded)
@@ -37,18 +37,18 @@ class FakeWindow final : public shell::Window {
   }
 };
 
-class FakeTray final : public shell::Tray {
+class FakeTray final : public platform::Tray {
  public:
-  std::vector<shell::MenuItem> menu;
+  std::vector<platform::MenuItem> menu;
   std::optional<std::string> fail_with;
-  Result<void> set_menu(const std::vector<shell::MenuItem>& items) override {
+  Result<void> set_menu(const std::vector<platform::MenuItem>& items) override {
     if (fail_with) return make_error(*fail_with);
     menu = items;
     return {};
   }
 };
 
-class FakeApp final : public shell::AppHandle {
+class FakeApp final : public platform::AppHandle {
  public:
   struct Event {
     std::string name;
@@ -61,7 +61,7 @@ class FakeApp final : public shell::AppHandle {
   bool has_window = true;
   bool has_tray = true;
   bool emit_fails = false;
-  shell::SaveDialogRegistry dialogs;
+  platform::SaveDialogRegistry dialogs;
 
   Result<void> emit(std::string_view name, std::string_view payload_json) override {
     std::lock_guard lock(mutex_);
@@ -76,11 +76,11 @@ class FakeApp final : public shell::AppHandle {
     changed_.notify_all();
   }
   void request_restart() override { ++restarts; }
-  shell::Window* window(std::string_view label) override {
+  platform::Window* window(std::string_view label) override {
     return has_window && label == "main" ? &main_window : nullptr;
   }
-  shell::Tray* tray(std::string_view id) override { return has_tray && id == "main" ? &main_tray : nullptr; }
-  shell::SaveDialogRegistry& save_dialogs() override { return dialogs; }
+  platform::Tray* tray(std::string_view id) override { return has_tray && id == "main" ? &main_tray : nullptr; }
+  platform::SaveDialogRegistry& save_dialogs() override { return dialogs; }
 
   std::vector<Event> events() const {
     std::lock_guard lock(mutex_);
@@ -107,7 +107,7 @@ class FakeApp final : public shell::AppHandle {
 
 // A clock whose sleeps last until the test opens the gate; records every requested
 // duration. Lives as long as the test program, since watchdogs are detached.
-class GateClock final : public shell::Clock {
+class GateClock final : public platform::Clock {
  public:
   void sleep_for(std::chrono::milliseconds duration) override {
     std::unique_lock lock(mutex_);
@@ -137,7 +137,7 @@ class GateClock final : public shell::Clock {
 };
 
 // Sleeps for no time at all.
-class InstantClock final : public shell::Clock {
+class InstantClock final : public platform::Clock {
  public:
   void sleep_for(std::chrono::milliseconds) override {}
 };

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "cache/arms.hpp"
+#include "commands/runs.hpp"
 #include "library/config_file.hpp"
 #include "library_fixture.hpp"
 

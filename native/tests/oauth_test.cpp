@@ -133,7 +133,7 @@ OAuthListenerOptions any_port(std::chrono::milliseconds silent = std::chrono::mi
 TEST(OAuth, ServesOneConnectionOverLoopbackAndEmitsTheCode) {
   static ProcessFlags flags;  // the listener thread is detached
   auto app = std::make_shared<FakeApp>();
-  auto port = start_oauth_server(app, flags, shell::system_clock(), any_port());
+  auto port = start_oauth_server(app, flags, platform::system_clock(), any_port());
   ASSERT_TRUE(port.ok()) << port.error();
   EXPECT_EQ(get(*port, "/?code=abc&state=x"), http(kSuccess));
   ASSERT_TRUE(app->wait_for_events(1));
@@ -146,7 +146,7 @@ TEST(OAuth, ServesOneConnectionOverLoopbackAndEmitsTheCode) {
 TEST(OAuth, FailurePageSendsNoEvent) {
   static ProcessFlags flags;
   auto app = std::make_shared<FakeApp>();
-  auto port = start_oauth_server(app, flags, shell::system_clock(), any_port());
+  auto port = start_oauth_server(app, flags, platform::system_clock(), any_port());
   ASSERT_TRUE(port.ok());
   EXPECT_EQ(get(*port, "/?error=access_denied"), http(failure_page("access_denied")));
   EXPECT_TRUE(app->events().empty());
@@ -155,7 +155,7 @@ TEST(OAuth, FailurePageSendsNoEvent) {
 TEST(OAuth, SilentOrMuteClientsAreDroppedAndTheListenerWaitsOn) {
   static ProcessFlags flags;
   auto app = std::make_shared<FakeApp>();
-  auto port = start_oauth_server(app, flags, shell::system_clock(), any_port(std::chrono::milliseconds(200)));
+  auto port = start_oauth_server(app, flags, platform::system_clock(), any_port(std::chrono::milliseconds(200)));
   ASSERT_TRUE(port.ok());
   int silent = connect_to(*port);
   ASSERT_GE(silent, 0);
@@ -177,16 +177,16 @@ TEST(OAuth, SilentOrMuteClientsAreDroppedAndTheListenerWaitsOn) {
 TEST(OAuth, StartOnTheFixedPortStopsTheWaitingListener) {
   static ProcessFlags flags;
   auto app = std::make_shared<FakeApp>();
-  auto first = start_oauth_server(app, flags, shell::system_clock());
+  auto first = start_oauth_server(app, flags, platform::system_clock());
   ASSERT_TRUE(first.ok()) << first.error();
   EXPECT_EQ(*first, 17170);
   int silent = connect_to(17170);
   ASSERT_GE(silent, 0);
-  auto second = start_oauth_server(app, flags, shell::system_clock());
+  auto second = start_oauth_server(app, flags, platform::system_clock());
   ASSERT_TRUE(second.ok()) << second.error();
   EXPECT_EQ(*second, 17170);
   ::close(silent);
-  auto third = start_oauth_server(app, flags, shell::system_clock());
+  auto third = start_oauth_server(app, flags, platform::system_clock());
   ASSERT_TRUE(third.ok()) << third.error();
   EXPECT_EQ(get(17170, "/?code=1&code=2"), http(kSuccess));
   ASSERT_TRUE(app->wait_for_events(1));
@@ -208,7 +208,7 @@ TEST(OAuth, StartOnTheFixedPortStopsTheWaitingListener) {
   }
   ASSERT_EQ(bound, 0);
   ASSERT_EQ(::listen(blocker, 1), 0);
-  auto busy = start_oauth_server(app, flags, shell::system_clock());
+  auto busy = start_oauth_server(app, flags, platform::system_clock());
   ::close(blocker);
   ASSERT_FALSE(busy.ok());
   EXPECT_EQ(busy.error(), "Port 17170 unavailable: Address already in use (os error 98)");

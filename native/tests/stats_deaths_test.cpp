@@ -91,6 +91,29 @@ TEST(StatsDamage, WhichPointsCount) {
             (std::vector<EncounterDamageStat>{{"ENCOUNTER.JAW", "elite", 5.0, 15, 3, {"M.1"}}}));
 }
 
+// Identical runs give identical answers in either order: a tie in an encounter's type goes to
+// the smallest type text, and ties in a sorted list keep the order their entries were met.
+TEST(StatsDamage, TiesDoNotDependOnHashingOrRunOrder) {
+  const auto fight = [](std::string type, std::vector<std::string> potions) {
+    auto e = hurt(6);
+    for (auto& p : potions) e.potion_choices.push_back({std::move(p), true});
+    return run(L, {}, {{point(std::move(type), {e}, {room("CULTISTS_NORMAL")})}});
+  };
+  const auto forward = test::stats_of_runs({fight("unknown", {"P.B", "P.A"}), fight("monster", {})});
+  const auto backward = test::stats_of_runs({fight("monster", {}), fight("unknown", {"P.A", "P.B"})});
+  for (const auto* s : {&forward, &backward}) {
+    ASSERT_EQ(s->damage_taken_by_encounter.size(), 1u);
+    EXPECT_EQ(s->damage_taken_by_encounter[0].encounter_type, "monster");
+  }
+  const auto ids = [](const StatsSummary& s) {
+    std::vector<std::string> out;
+    for (const auto& p : s.potion_stats) out.push_back(p.potion_id);
+    return out;
+  };
+  EXPECT_EQ(ids(forward), (std::vector<std::string>{"P.B", "P.A"}));
+  EXPECT_EQ(ids(backward), (std::vector<std::string>{"P.A", "P.B"}));
+}
+
 PlayerStats at(std::int32_t hp, std::int32_t gained, std::uint64_t player_id = 0) {
   auto e = stats(player_id);
   e.current_hp = hp;

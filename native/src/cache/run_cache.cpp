@@ -11,7 +11,7 @@
 #include "library/history.hpp"
 #include "records/read_run_file.hpp"
 #include "records/run_summary.hpp"
-#include "stats/sort_orders.hpp"
+#include "records/run_order.hpp"
 
 namespace varn {
 
@@ -245,10 +245,14 @@ std::shared_ptr<const RunFile> RunCache::run_by_id(std::uint64_t id) const {
 MatchingRuns RunCache::runs_matching(const StatsFilter& filter) const {
   MatchingRuns out;
   std::shared_lock lock(data_lock_);
-  for (const auto& [id, cached] : data_.runs) {
-    if (!filter.matches(cached.summary)) continue;
-    out.runs.emplace_back(id, cached.run);
-    out.summaries.push_back(cached.summary);
+  // Newest first, as the summaries: the hash map's own order changes with every watcher
+  // update, and the statistics keep the input order among ties.
+  for (const RunSummary& summary : data_.summaries) {
+    if (!filter.matches(summary)) continue;
+    const auto it = data_.runs.find(summary.timestamp);
+    if (it == data_.runs.end()) continue;
+    out.runs.emplace_back(it->first, it->second.run);
+    out.summaries.push_back(summary);
   }
   return out;
 }
@@ -302,32 +306,48 @@ void RunCache::handle_watch_event(const WatchReport& report, EventSink& app, con
   }
   if (paths.empty()) return;
 
+  // Read the changed files outside the lock, as the fill does: queries go on meanwhile, and
+  // only this thread changes runs. A change without a run is a removal.
+  struct Change {
+    std::uint64_t id;
+    fs::path file;
+    std::optional<CachedRun> run;
+  };
+  std::vector<Change> changes;
+  for (const fs::path& path : paths) {
+    const auto id = run_id_from_path(path);
+    if (!id || *id == 0) continue;
+    // A path that no longer exists (moved or renamed away) counts as a removal.
+    if (report.kind == WatchKind::Remove || !path_exists(path)) {
+      changes.push_back({*id, path.filename(), std::nullopt});
+      continue;
+    }
+    auto run = read_run_file(path);
+    if (!run) {
+      log_line("Watcher: skip " + path_text(path) + ": " + run.error());
+      continue;
+    }
+    auto shared = std::make_shared<const RunFile>(std::move(*run));
+    RunSummary summary = build_run_summary(*shared, *id, steam_id);
+    changes.push_back({*id, path.filename(), CachedRun{std::move(shared), std::move(summary), path.filename()}});
+  }
+
   std::uint64_t updated = 0;
   bool removed = false;
   {
     std::unique_lock lock(data_lock_);
-    for (const fs::path& path : paths) {
-      const auto id = run_id_from_path(path);
-      if (!id || *id == 0) continue;
-      // A path that no longer exists (moved or renamed away) counts as a removal, and a
-      // removal drops the run only when this file provided it ("0123.run" going leaves
-      // the run of "123.run").
-      if (report.kind == WatchKind::Remove || !path_exists(path)) {
-        const auto it = data_.runs.find(*id);
-        if (it != data_.runs.end() && it->second.file == path.filename()) {
+    for (auto& change : changes) {
+      if (!change.run) {
+        // A removal drops the run only when this file provided it ("0123.run" going leaves
+        // the run of "123.run").
+        const auto it = data_.runs.find(change.id);
+        if (it != data_.runs.end() && it->second.file == change.file) {
           data_.runs.erase(it);
           removed = true;
         }
         continue;
       }
-      auto run = read_run_file(path);
-      if (!run) {
-        log_line("Watcher: skip " + path_text(path) + ": " + run.error());
-        continue;
-      }
-      auto shared = std::make_shared<const RunFile>(std::move(*run));
-      RunSummary summary = build_run_summary(*shared, *id, steam_id);
-      data_.runs.insert_or_assign(*id, CachedRun{std::move(shared), std::move(summary), path.filename()});
+      data_.runs.insert_or_assign(change.id, std::move(*change.run));
       ++updated;
     }
     if (updated == 0 && !removed) return;

@@ -51,7 +51,7 @@ class RunCache {
   std::optional<AppConfig> current_config() const;
   std::vector<RunSummary> all_summaries() const;  // newest first
   std::shared_ptr<const RunFile> run_by_id(std::uint64_t id) const;
-  MatchingRuns runs_matching(const StatsFilter& filter) const;
+  MatchingRuns runs_matching(const StatsFilter& filter) const;  // newest first
   // Runs in which any player holds the relic (exact bytes), newest first.
   std::vector<RunSummary> summaries_with_relic(std::string_view relic_id) const;
 

@@ -5,8 +5,8 @@
 
 namespace varn {
 
-bool on_close_requested(const shell::AppHandlePtr& app, std::string_view label, ProcessFlags& flags,
-                        shell::Clock& clock) {
+bool on_close_requested(const platform::AppHandlePtr& app, std::string_view label, ProcessFlags& flags,
+                        platform::Clock& clock) {
   if (label != "main" || ProcessFlags::is_set(flags.FORCE_QUIT)) return false;
   // Flag first, then the event, then the watchdog: an acknowledgement can never be
   // overwritten by the set it acknowledges.
@@ -18,7 +18,7 @@ bool on_close_requested(const shell::AppHandlePtr& app, std::string_view label, 
   return true;
 }
 
-void close_watchdog(shell::AppHandlePtr app, ProcessFlags& flags, shell::Clock& clock) {
+void close_watchdog(platform::AppHandlePtr app, ProcessFlags& flags, platform::Clock& clock) {
   clock.sleep_for(kCloseWatchdogDelay);
   if (ProcessFlags::is_set(flags.CLOSE_PENDING)) {
     ProcessFlags::set(flags.FORCE_QUIT);
@@ -33,7 +33,7 @@ bool on_exit_requested(bool is_restart, const ProcessFlags& flags) {
 
 void ack_close_request(ProcessFlags& flags) { ProcessFlags::clear(flags.CLOSE_PENDING); }
 
-void force_quit(shell::AppHandle& app, ProcessFlags& flags) {
+void force_quit(platform::AppHandle& app, ProcessFlags& flags) {
   ProcessFlags::set(flags.FORCE_QUIT);
   app.request_exit(0);
 }

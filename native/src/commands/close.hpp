@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "commands/flags.hpp"
-#include "shell/app_handle.hpp"
-#include "shell/clock.hpp"
+#include "platform/app_handle.hpp"
+#include "platform/clock.hpp"
 
 namespace varn {
 
@@ -15,12 +15,12 @@ inline constexpr std::chrono::milliseconds kCloseWatchdogDelay{3000};
 // A close request of the window `label`. Returns true when the shell must cancel the
 // close: for "main" while FORCE_QUIT is clear. Then CLOSE_PENDING is set,
 // "close-requested" (payload null) is emitted and one detached watchdog is started.
-bool on_close_requested(const shell::AppHandlePtr& app, std::string_view label,
+bool on_close_requested(const platform::AppHandlePtr& app, std::string_view label,
                         ProcessFlags& flags = process_flags(),
-                        shell::Clock& clock = shell::system_clock());
+                        platform::Clock& clock = platform::system_clock());
 
 // Body of one watchdog thread: after the delay, an unacknowledged close quits with 0.
-void close_watchdog(shell::AppHandlePtr app, ProcessFlags& flags, shell::Clock& clock);
+void close_watchdog(platform::AppHandlePtr app, ProcessFlags& flags, platform::Clock& clock);
 
 // The run-event callback's rule for an exit request: true when the shell must cancel it.
 // Everything is cancelled while FORCE_QUIT is clear, except a restart.
@@ -28,6 +28,6 @@ bool on_exit_requested(bool is_restart, const ProcessFlags& flags = process_flag
 
 // Command bodies.
 void ack_close_request(ProcessFlags& flags);
-void force_quit(shell::AppHandle& app, ProcessFlags& flags);
+void force_quit(platform::AppHandle& app, ProcessFlags& flags);
 
 }  // namespace varn

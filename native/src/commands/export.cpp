@@ -17,7 +17,7 @@ Result<std::string> export_local_data() {
   return to_json(LocalDataExport{std::move(*config), std::move(*prefs)});
 }
 
-Result<void> write_export_file(const shell::SaveDialogRegistry& dialogs, const std::string& path,
+Result<void> write_export_file(const platform::SaveDialogRegistry& dialogs, const std::string& path,
                                std::string_view content) {
   // The web interface could otherwise overwrite any file the user can write.
   if (!dialogs.was_chosen(path)) {

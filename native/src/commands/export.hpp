@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/result.hpp"
-#include "shell/dialogs.hpp"
+#include "platform/dialogs.hpp"
 
 namespace varn {
 
@@ -15,7 +15,7 @@ Result<std::string> export_local_data();
 
 // Writes `content` atomically to `path`, which must be a path the native save dialog
 // returned during this run; creates no folder.
-Result<void> write_export_file(const shell::SaveDialogRegistry& dialogs, const std::string& path,
+Result<void> write_export_file(const platform::SaveDialogRegistry& dialogs, const std::string& path,
                                std::string_view content);
 
 }  // namespace varn

@@ -113,7 +113,7 @@ Wait wait_for_request(int fd, const ProcessFlags& flags, std::chrono::millisecon
   return Wait::Silent;
 }
 
-void oauth_listener(int listener, shell::AppHandlePtr app, ProcessFlags& flags, shell::Clock& clock,
+void oauth_listener(int listener, platform::AppHandlePtr app, ProcessFlags& flags, platform::Clock& clock,
                     std::chrono::milliseconds silent_timeout) {
   for (;;) {
     if (ProcessFlags::is_set(flags.OAUTH_SHUTDOWN)) break;
@@ -205,8 +205,8 @@ OAuthAnswer answer_oauth_request(std::string_view request_bytes) {
   return answer;
 }
 
-Result<std::uint16_t> start_oauth_server(const shell::AppHandlePtr& app, ProcessFlags& flags,
-                                         shell::Clock& clock, const OAuthListenerOptions& options) {
+Result<std::uint16_t> start_oauth_server(const platform::AppHandlePtr& app, ProcessFlags& flags,
+                                         platform::Clock& clock, const OAuthListenerOptions& options) {
   ProcessFlags::set(flags.OAUTH_SHUTDOWN);
   clock.sleep_for(kShutdownPause);
   ProcessFlags::clear(flags.OAUTH_SHUTDOWN);

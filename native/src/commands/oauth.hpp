@@ -9,8 +9,8 @@
 
 #include "commands/flags.hpp"
 #include "core/result.hpp"
-#include "shell/app_handle.hpp"
-#include "shell/clock.hpp"
+#include "platform/app_handle.hpp"
+#include "platform/clock.hpp"
 
 namespace varn {
 
@@ -25,8 +25,8 @@ struct OAuthListenerOptions {
 
 // The command body: stops a waiting listener (300 ms pause), binds, starts the listener
 // thread and answers the bound port.
-Result<std::uint16_t> start_oauth_server(const shell::AppHandlePtr& app, ProcessFlags& flags,
-                                         shell::Clock& clock, const OAuthListenerOptions& options = {});
+Result<std::uint16_t> start_oauth_server(const platform::AppHandlePtr& app, ProcessFlags& flags,
+                                         platform::Clock& clock, const OAuthListenerOptions& options = {});
 
 // The value of the first item "name=value" of a query whose name matches exactly; no
 // decoding of any kind.

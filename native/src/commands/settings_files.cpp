@@ -113,6 +113,10 @@ std::string update_prefs_pretty(const UpdatePrefs& prefs) {
 
 std::string local_storage_pretty(const LocalStorage& data) { return pretty_object(data); }
 
+Result<UpdatePrefs> parse_update_prefs(std::string_view text) { return parse_document<UpdatePrefs>(text); }
+
+Result<LocalStorage> parse_local_storage(std::string_view text) { return parse_document<LocalStorage>(text); }
+
 Result<UpdatePrefs> load_update_prefs() { return load_file<UpdatePrefs>(kUpdatePrefs); }
 
 Result<void> save_update_prefs(const UpdatePrefs& prefs) {

@@ -18,6 +18,10 @@ using LocalStorage = std::map<std::string, std::string>;
 // $APPDATA/varn/{name}; "APPDATA environment variable not found" without a usable APPDATA.
 Result<std::filesystem::path> app_file_path(std::string_view name);
 
+// The files' texts read as records, without the file's failure prefix.
+Result<UpdatePrefs> parse_update_prefs(std::string_view text);
+Result<LocalStorage> parse_local_storage(std::string_view text);
+
 Result<UpdatePrefs> load_update_prefs();
 Result<void> save_update_prefs(const UpdatePrefs& prefs);
 

@@ -4,10 +4,9 @@
 #include <cstddef>
 #include <string_view>
 
-namespace varn {
+#include "core/utf8.hpp"
 
-// The code point at s[i] of well-formed UTF-8; `len` receives its byte length.
-char32_t decode_utf8_at(std::string_view s, std::size_t i, std::size_t& len);
+namespace varn {
 
 bool is_unicode_space(char32_t c);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/result.hpp"
+#include "core/utf8.hpp"
 
 namespace varn {
 
@@ -26,12 +27,6 @@ inline constexpr std::size_t kMaxRunFileBytes = std::size_t{64} << 20;
 // never read beyond `max_bytes`. The errors are those of read_utf8_file, or "not a
 // regular file" and "file is larger than {max_bytes} bytes".
 Result<std::string> read_regular_utf8_file(const std::filesystem::path& path, std::size_t max_bytes);
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool is_valid_utf8(std::string_view bytes);
-
-// Each maximal invalid byte sequence replaced by U+FFFD.
-std::string lossy_utf8(std::string_view bytes);
 
 // A path as text for messages: written in full as given, invalid parts as U+FFFD.
 std::string path_text(const std::filesystem::path& path);

@@ -9,7 +9,7 @@
 #include "core/read_file.hpp"
 #include "library/config_file.hpp"
 #include "records/local_player.hpp"
-#include "stats/sort_orders.hpp"
+#include "records/run_order.hpp"
 
 namespace varn {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "stats/sort_orders.hpp"
+#include "records/run_order.hpp"
 
 namespace varn {
 

@@ -93,7 +93,7 @@ AppContext build_app_context(AssetCatalogue assets) {
 
   ContextConfig& config = context.config;
   config.product_name = "Varn";
-  config.version = "0.63.0";
+  config.version = VARN_VERSION;
   config.identifier = "com.morvi.varn";
   config.windows.push_back(WindowConfig{});
   config.dev_url = "http://localhost:1420";

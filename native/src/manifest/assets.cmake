@@ -13,7 +13,8 @@ set(_gen ${CMAKE_BINARY_DIR}/generated)
 configure_file(${_manifest_dir}/build_config.hpp.in ${_gen}/manifest/build_config.hpp @ONLY)
 
 add_executable(varn-pack ${CMAKE_CURRENT_SOURCE_DIR}/tools/varn_pack.cpp
-  ${_manifest_dir}/pack.cpp ${_manifest_dir}/assets.cpp ${_manifest_dir}/siphash.cpp)
+  ${_manifest_dir}/pack.cpp ${_manifest_dir}/assets.cpp ${_manifest_dir}/siphash.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/core/utf8.cpp)
 target_include_directories(varn-pack PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
 target_link_libraries(varn-pack PRIVATE PkgConfig::VARN_BROTLI OpenSSL::Crypto)
 

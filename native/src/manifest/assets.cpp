@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "core/utf8.hpp"
 #include "manifest/siphash.hpp"
 
 namespace varn::manifest {
@@ -61,8 +62,6 @@ Result<std::string> decompress(const Asset& asset) {
 
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
 bool is_hex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -86,55 +85,6 @@ std::string percent_decode(std::string_view s) {
   return out;
 }
 
-// Replaces every maximal ill-formed subsequence with U+FFFD.
-std::string utf8_lossy(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char b = byte(i);
-    if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
-      ++i;
-      continue;
-    }
-    std::size_t need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-      need = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      need = 2;
-      if (b == 0xE0) lo = 0xA0;
-      if (b == 0xED) hi = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      need = 3;
-      if (b == 0xF0) lo = 0x90;
-      if (b == 0xF4) hi = 0x8F;
-    } else {
-      out += kReplacement;
-      ++i;
-      continue;
-    }
-    std::size_t j = i + 1;
-    std::size_t got = 0;
-    while (got < need && j < s.size()) {
-      const unsigned char c = byte(j);
-      const unsigned char min = got == 0 ? lo : 0x80, max = got == 0 ? hi : 0xBF;
-      if (c < min || c > max) break;
-      ++j;
-      ++got;
-    }
-    if (got == need) {
-      out.append(s.substr(i, j - i));
-    } else {
-      out += kReplacement;
-    }
-    i = j;
-  }
-  return out;
-}
-
 // The request's path, decoded, without its origin, query and fragment, and with one
 // leading and one trailing "/" removed.
 std::string request_path(std::string_view uri) {
@@ -144,7 +94,7 @@ std::string request_path(std::string_view uri) {
     uri = path == std::string_view::npos ? std::string_view{} : uri.substr(path);
   }
   if (!uri.empty() && uri.back() == '/') uri.remove_suffix(1);
-  std::string path = utf8_lossy(percent_decode(uri));
+  std::string path = lossy_utf8(percent_decode(uri));
   if (!path.empty() && path.front() == '/') path.erase(0, 1);
   return path.empty() ? std::string("index.html") : path;
 }

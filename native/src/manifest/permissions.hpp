@@ -13,8 +13,9 @@
 
 namespace varn::manifest {
 
-// The origin of every page the application serves itself.
-inline constexpr std::string_view kAppOrigin = "varn://localhost";
+// The origin of every page the application serves itself (the one place it is written).
+inline constexpr char kAppOriginText[] = "varn://localhost";
+inline constexpr std::string_view kAppOrigin = kAppOriginText;
 inline constexpr std::string_view kMainWindow = "main";
 inline constexpr std::string_view kPluginPrefix = "plugin:";
 

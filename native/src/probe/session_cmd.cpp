@@ -14,10 +14,10 @@
 
 #include "cache/run_cache.hpp"
 #include "json/parse.hpp"
-#include "lib/dispatcher.hpp"
+#include "commands/dispatcher.hpp"
 #include "probe/commands.hpp"
-#include "shell/app_handle.hpp"
-#include "shell/dialogs.hpp"
+#include "platform/app_handle.hpp"
+#include "platform/dialogs.hpp"
 
 namespace varn::probe {
 
@@ -32,7 +32,7 @@ void print_line(const std::string& line) {
   std::fflush(stdout);
 }
 
-class ProbeApp final : public shell::AppHandle {
+class ProbeApp final : public platform::AppHandle {
  public:
   Result<void> emit(std::string_view name, std::string_view payload_json) override {
     print_line("event " + std::string(name) + " " + std::string(payload_json));
@@ -40,12 +40,12 @@ class ProbeApp final : public shell::AppHandle {
   }
   void request_exit(int) override {}
   void request_restart() override {}
-  shell::Window* window(std::string_view) override { return nullptr; }
-  shell::Tray* tray(std::string_view) override { return nullptr; }
-  shell::SaveDialogRegistry& save_dialogs() override { return dialogs_; }
+  platform::Window* window(std::string_view) override { return nullptr; }
+  platform::Tray* tray(std::string_view) override { return nullptr; }
+  platform::SaveDialogRegistry& save_dialogs() override { return dialogs_; }
 
  private:
-  shell::SaveDialogRegistry dialogs_;
+  platform::SaveDialogRegistry dialogs_;
 };
 
 }  // namespace

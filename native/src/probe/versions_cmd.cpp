@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "probe/commands.hpp"
-#include "stats/sort_orders.hpp"
+#include "records/run_order.hpp"
 
 namespace varn::probe {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "records/local_player.hpp"
+#include "records/run_order.hpp"
 #include "records/run_summary.hpp"
 #include "stats/calendar.hpp"
 #include "stats/sort_orders.hpp"
@@ -57,8 +59,29 @@ struct TupleHash {
     seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
   }
 };
+// A hash map that walks its entries in the order their keys were first met, so every list
+// built from it, and every tie its sort leaves, follows the input order: identical inputs give
+// identical answers whatever the hash table's history. The deque keeps entries in place.
+template <class K, class V, class Hash = std::hash<K>>
+class FirstSeenMap {
+ public:
+  V& operator[](const K& key) {
+    const auto [it, inserted] = index_.try_emplace(key, entries_.size());
+    if (inserted) entries_.emplace_back(key, V{});
+    return entries_[it->second].second;
+  }
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+
+ private:
+  std::unordered_map<K, std::size_t, Hash> index_;
+  std::deque<std::pair<K, V>> entries_;
+};
+
 template <class V, class... K>
-using TupleMap = std::unordered_map<std::tuple<K...>, V, TupleHash>;
+using TupleMap = FirstSeenMap<std::tuple<K...>, V, TupleHash>;
+template <class V>
+using TextMap = FirstSeenMap<std::string_view, V, TextHash>;
 
 struct ResultCounts {
   std::uint32_t total = 0, wins = 0, losses = 0, abandons = 0;
@@ -134,7 +157,7 @@ bool starts_with(std::string_view text, std::string_view prefix) { return text.s
 struct CharacterTables {
   TupleMap<PickCounts, std::string_view, bool> picks;
   TupleMap<DeckCounts, std::string_view, bool> deck;
-  std::unordered_map<std::string_view, RelicCounts, TextHash> relics;
+  TextMap<RelicCounts> relics;
   std::uint32_t won = 0, lost = 0;  // runs with a local player
 };
 
@@ -270,12 +293,8 @@ class Fold {
     const Room& room = point.rooms.front();
     const auto key = encounter_key(room);
     if (!key) return;
-    auto it = encounters_.find(*key);
-    if (it == encounters_.end()) {
-      it = encounters_.emplace(*key, EncounterEntry{}).first;
-      it->second.monster_ids = &room.monster_ids;
-    }
-    auto& entry = it->second;
+    auto& entry = encounters_[*key];
+    if (!entry.monster_ids) entry.monster_ids = &room.monster_ids;
     entry.total += static_cast<std::uint64_t>(static_cast<std::int64_t>(stats.damage_taken));
     ++entry.count;
     const std::string_view type = point.map_point_type;
@@ -297,18 +316,18 @@ class Fold {
   ResultCounts totals_;
   std::uint64_t run_time_sum_ = 0;
   std::int32_t max_ascension_ = 0;
-  std::unordered_map<std::string_view, ResultCounts, TextHash> by_character_;
-  std::unordered_map<std::int32_t, WinCounts> by_ascension_;
+  TextMap<ResultCounts> by_character_;
+  FirstSeenMap<std::int32_t, WinCounts> by_ascension_;
   TupleMap<WinCounts, std::string_view, std::int32_t> by_character_ascension_;
   std::unordered_map<std::int64_t, ResultCounts> by_day_;
   TupleMap<std::uint32_t, std::string_view, std::string_view, std::string_view, std::string_view> killers_;
   TupleMap<std::uint32_t, std::string_view, std::string_view> act_deaths_;
 
-  std::unordered_map<std::string_view, CharacterTables, TextHash> by_run_character_;
-  std::unordered_map<std::string_view, PotionCounts, TextHash> potions_;
-  std::unordered_map<EncounterKey, EncounterEntry, EncounterKeyHash> encounters_;
-  std::unordered_map<std::uint64_t, ActHpEntry> act_hp_;
-  std::unordered_map<std::uint64_t, ActGoldEntry> act_gold_;
+  TextMap<CharacterTables> by_run_character_;
+  TextMap<PotionCounts> potions_;
+  FirstSeenMap<EncounterKey, EncounterEntry, EncounterKeyHash> encounters_;
+  FirstSeenMap<std::uint64_t, ActHpEntry> act_hp_;
+  FirstSeenMap<std::uint64_t, ActGoldEntry> act_gold_;
 };
 
 void add_period(std::unordered_map<std::string, ResultCounts>& map, std::string key, const ResultCounts& counts) {
@@ -337,9 +356,10 @@ StatsSummary Fold::finish(std::span<const RunSummary> summaries) && {
   s.avg_run_time_ms = n == 0 ? 0 : run_time_sum_ / n;
   s.max_ascension = max_ascension_;
 
+  // Among equal largest totals the character met first wins, so ties never depend on hashing.
   std::uint32_t best_total = 0;
   for (const auto& [character, c] : by_character_) {
-    if (c.total >= best_total) {
+    if (c.total > best_total) {
       best_total = c.total;
       s.most_played_character = character;
     }
@@ -394,10 +414,12 @@ StatsSummary Fold::finish(std::span<const RunSummary> summaries) && {
   sort_deaths_by_act(s.deaths_by_act);
 
   for (const auto& [key, e] : encounters_) {
+    // Among equally frequent types the smallest text in byte order: the choice then depends
+    // on the runs alone, not on the order they came in.
     std::string_view type;
     std::uint32_t best = 0;
     for (const auto& [t, count] : e.type_counts) {
-      if (count >= best) {
+      if (count > best || (count == best && t < type)) {
         best = count;
         type = t;
       }

@@ -18,7 +18,9 @@ namespace varn {
 using SharedRun = std::pair<std::uint64_t, std::shared_ptr<const RunFile>>;
 
 // `runs` and `summaries` describe the same runs element by element (the two lists of
-// RunCache::runs_matching); their order carries no meaning except for the unsorted lists.
+// RunCache::runs_matching, newest first). Their order decides the unsorted lists and the
+// order among ties of the sorted ones (the order entries were first met); ties in an
+// encounter's type go to the smallest type text, whatever the order.
 // `steam_id` is the configured Steam id text, possibly empty or not a number. Pure: reads
 // only its arguments, never fails, and keeps views into the inputs only during the call.
 StatsSummary compute_stats(std::span<const SharedRun> runs, std::span<const RunSummary> summaries,

@@ -1,114 +1,62 @@
 #include "stats/sort_orders.hpp"
 
-#include <algorithm>
-
-#include "records/local_player.hpp"
+#include "records/run_order.hpp"
 #include "records/run_summary.hpp"
 
 namespace varn {
-namespace {
-
-template <class T, class Less>
-void stable(std::span<T> list, Less less) {
-  std::stable_sort(list.begin(), list.end(), less);
-}
-
-}  // namespace
-
-std::vector<std::uint64_t> parse_version_parts(std::string_view text) {
-  if (!text.empty() && text.front() == 'v') text.remove_prefix(1);
-  std::vector<std::uint64_t> parts;
-  while (true) {
-    const auto dot = text.find('.');
-    // A part reads by the same unsigned-decimal rule as the Steam id: optional "+", digits, <= 2^64 - 1.
-    if (const auto value = parse_steam_id(text.substr(0, dot))) parts.push_back(*value);
-    if (dot == std::string_view::npos) break;
-    text.remove_prefix(dot + 1);
-  }
-  return parts;
-}
-
-std::weak_ordering compare_versions_desc(std::string_view a, std::string_view b) {
-  const auto pa = parse_version_parts(a);
-  const auto pb = parse_version_parts(b);
-  // Larger parts (or the longer list on an equal prefix) come first: reverse the natural order.
-  const auto natural = std::lexicographical_compare_three_way(pa.begin(), pa.end(), pb.begin(), pb.end());
-  if (natural < 0) return std::weak_ordering::greater;
-  if (natural > 0) return std::weak_ordering::less;
-  return std::weak_ordering::equivalent;
-}
-
-void sort_summaries_newest_first(std::span<RunSummary> runs) {
-  stable(runs, [](const RunSummary& a, const RunSummary& b) { return a.timestamp > b.timestamp; });
-}
-
-void sort_runs_newest_first(std::span<const RunSummary*> runs) {
-  stable(runs, [](const RunSummary* a, const RunSummary* b) { return a->timestamp > b->timestamp; });
-}
-
-void sort_paths(std::span<std::filesystem::path> paths) {
-  // path::compare walks root name, root directory, then each element by its native bytes.
-  stable(paths, [](const std::filesystem::path& a, const std::filesystem::path& b) { return a.compare(b) < 0; });
-}
-
-void sort_names(std::span<std::string> names) {
-  stable(names, [](const std::string& a, const std::string& b) { return a < b; });
-}
-
-void sort_versions_newest_first(std::span<std::string> versions) {
-  stable(versions, [](const std::string& a, const std::string& b) { return compare_versions_desc(a, b) < 0; });
-}
 
 void sort_by_character(std::span<CharacterStat> list) {
-  stable(list, [](const CharacterStat& a, const CharacterStat& b) { return a.total > b.total; });
+  stable_sort_in_place(list, [](const CharacterStat& a, const CharacterStat& b) { return a.total > b.total; });
 }
 
 void sort_by_ascension(std::span<AscensionStat> list) {
-  stable(list, [](const AscensionStat& a, const AscensionStat& b) { return a.ascension < b.ascension; });
+  stable_sort_in_place(list, [](const AscensionStat& a, const AscensionStat& b) { return a.ascension < b.ascension; });
 }
 
 void sort_by_character_ascension(std::span<CharacterAscensionStat> list) {
-  stable(list, [](const CharacterAscensionStat& a, const CharacterAscensionStat& b) {
+  stable_sort_in_place(list, [](const CharacterAscensionStat& a, const CharacterAscensionStat& b) {
     if (a.character != b.character) return a.character < b.character;
     return a.ascension < b.ascension;
   });
 }
 
 void sort_periods(std::span<PeriodStat> list) {
-  stable(list, [](const PeriodStat& a, const PeriodStat& b) { return a.period < b.period; });
+  stable_sort_in_place(list, [](const PeriodStat& a, const PeriodStat& b) { return a.period < b.period; });
 }
 
 void sort_top_killed_by(std::span<KillerStat> list) {
-  stable(list, [](const KillerStat& a, const KillerStat& b) { return a.count > b.count; });
+  stable_sort_in_place(list, [](const KillerStat& a, const KillerStat& b) { return a.count > b.count; });
 }
 
 void sort_damage_taken(std::span<EncounterDamageStat> list) {
-  stable(list, [](const EncounterDamageStat& a, const EncounterDamageStat& b) { return a.avg_damage > b.avg_damage; });
+  stable_sort_in_place(list, [](const EncounterDamageStat& a, const EncounterDamageStat& b) {
+    return a.avg_damage > b.avg_damage;
+  });
 }
 
 void sort_deaths_by_act(std::span<ActDeathStat> list) {
-  stable(list, [](const ActDeathStat& a, const ActDeathStat& b) {
+  stable_sort_in_place(list, [](const ActDeathStat& a, const ActDeathStat& b) {
     if (a.act != b.act) return a.act < b.act;
     return a.encounter_type < b.encounter_type;
   });
 }
 
 void sort_card_picks(std::span<CardPickStat> list) {
-  stable(list, [](const CardPickStat& a, const CardPickStat& b) { return a.offered > b.offered; });
+  stable_sort_in_place(list, [](const CardPickStat& a, const CardPickStat& b) { return a.offered > b.offered; });
 }
 
 void sort_deck_cards(std::span<DeckCardStat> list) {
   // The sum is an unsigned 32-bit count and wraps like every other counter.
   const auto runs = [](const DeckCardStat& s) { return static_cast<std::uint32_t>(s.in_wins + s.in_losses); };
-  stable(list, [&](const DeckCardStat& a, const DeckCardStat& b) { return runs(a) > runs(b); });
+  stable_sort_in_place(list, [&](const DeckCardStat& a, const DeckCardStat& b) { return runs(a) > runs(b); });
 }
 
 void sort_relic_stats(std::span<RelicStat> list) {
-  stable(list, [](const RelicStat& a, const RelicStat& b) { return a.count > b.count; });
+  stable_sort_in_place(list, [](const RelicStat& a, const RelicStat& b) { return a.count > b.count; });
 }
 
 void sort_potion_stats(std::span<PotionStat> list) {
-  stable(list, [](const PotionStat& a, const PotionStat& b) { return a.obtained > b.obtained; });
+  stable_sort_in_place(list, [](const PotionStat& a, const PotionStat& b) { return a.obtained > b.obtained; });
 }
 
 namespace {
@@ -119,8 +67,8 @@ bool act_then_result(const T& a, const T& b) {
 }
 }  // namespace
 
-void sort_hp_by_act(std::span<ActHpStat> list) { stable(list, act_then_result<ActHpStat>); }
+void sort_hp_by_act(std::span<ActHpStat> list) { stable_sort_in_place(list, act_then_result<ActHpStat>); }
 
-void sort_gold_by_act(std::span<ActGoldStat> list) { stable(list, act_then_result<ActGoldStat>); }
+void sort_gold_by_act(std::span<ActGoldStat> list) { stable_sort_in_place(list, act_then_result<ActGoldStat>); }
 
 }  // namespace varn

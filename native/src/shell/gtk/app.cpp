@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/log.hpp"
 #include "manifest/app_context.hpp"
 #include "shell/gtk/host.hpp"
 #include "shell/gtk/run.hpp"
@@ -53,7 +54,7 @@ void finish(int code, bool restart) {
     argv.push_back(nullptr);
     GError* error = nullptr;
     if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error)) {
-      std::fprintf(stderr, "[varn] restart failed: %s\n", error->message);
+      log_line(std::string("restart failed: ") + error->message);
       g_error_free(error);
     }
   }
@@ -180,11 +181,11 @@ void create_main_window() {
   track_window_state(window);
 
   g_signal_connect(g_app.view, "load-failed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* e, gpointer) -> gboolean {
-    g_printerr("[varn] loading %s failed: %s\n", uri, e->message);
+    log_line(std::string("loading ") + (uri ? uri : "(null)") + " failed: " + e->message);
     return FALSE;
   }), nullptr);
   g_signal_connect(g_app.view, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
-    g_printerr("[varn] the web view's process ended (%d)\n", static_cast<int>(reason));
+    log_line("the web view's process ended (" + std::to_string(static_cast<int>(reason)) + ")");
   }), nullptr);
   webkit_web_view_load_uri(g_app.view, (std::string(kOrigin) + "/" + config.url).c_str());
   // A window saved while hidden in the tray still opens visible.

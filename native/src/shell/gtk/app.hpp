@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "core/result.hpp"
-#include "shell/tray.hpp"
+#include "manifest/permissions.hpp"
+#include "platform/tray.hpp"
 
 namespace varn::gtk {
 
 inline constexpr const char* kWindowLabel = "main";
-inline constexpr const char* kOrigin = "varn://localhost";
+inline constexpr const char* kOrigin = manifest::kAppOriginText;
 
 // Geometry of the window "main" as the window-state file keeps it.
 struct WindowState {
@@ -82,7 +83,7 @@ bool setup_tray();
 // False where no tray can be shown: hiding to the tray iconifies instead.
 bool tray_shown();
 bool tray_exists();
-Result<void> set_tray_menu(const std::vector<shell::MenuItem>& items);
+Result<void> set_tray_menu(const std::vector<platform::MenuItem>& items);
 
 // Fills `state` from the saved file; false when there is none.
 bool load_window_state(const std::string& state_dir, WindowState& state);

@@ -11,11 +11,11 @@
 #include "commands/close.hpp"
 #include "commands/settings_files.hpp"
 #include "commands/startup_guard.hpp"
-#include "lib/dispatcher.hpp"
+#include "commands/dispatcher.hpp"
 #include "commands/tray.hpp"
 #include "json/parse.hpp"
 #include "manifest/permissions.hpp"
-#include "shell/dialogs.hpp"
+#include "platform/dialogs.hpp"
 #include "shell/gtk/updater.hpp"
 
 namespace varn::gtk {
@@ -69,6 +69,6 @@ void host_record_save_path(const std::string& path) { host_app()->save_dialogs()
 
 void host_tray_menu(std::string_view id) { on_tray_menu_event(*host_app(), id); }
 
-void host_tray_icon(const shell::TrayIconEvent& event) { on_tray_icon_event(*host_app(), event); }
+void host_tray_icon(const platform::TrayIconEvent& event) { on_tray_icon_event(*host_app(), event); }
 
 }  // namespace varn::gtk

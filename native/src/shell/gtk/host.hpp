@@ -6,8 +6,8 @@
 
 #include "core/result.hpp"
 #include "manifest/app_context.hpp"
-#include "shell/app_handle.hpp"
-#include "shell/tray.hpp"
+#include "platform/app_handle.hpp"
+#include "platform/tray.hpp"
 
 namespace varn::gtk {
 
@@ -19,7 +19,7 @@ const manifest::AppContext& host_context();
 void host_ensure_private_dir(const std::string& dir);
 
 // The application handle the command layer holds (implemented in handle.cpp).
-shell::AppHandlePtr host_app();
+platform::AppHandlePtr host_app();
 
 // Window-event hook for a close request of `label`: true cancels the close.
 bool host_window_close_requested(std::string_view label);
@@ -36,6 +36,6 @@ Result<std::string> host_dispatch(const std::string& name, const std::string& ar
 void host_record_save_path(const std::string& path);
 
 void host_tray_menu(std::string_view id);
-void host_tray_icon(const shell::TrayIconEvent& event);
+void host_tray_icon(const platform::TrayIconEvent& event);
 
 }  // namespace varn::gtk

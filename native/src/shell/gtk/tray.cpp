@@ -40,7 +40,7 @@ void on_item(GtkMenuItem* item, gpointer) {
   if (!id) return;
   // AppIndicator reports no click on the icon: there the first item brings the window back.
   if (g_indicator && g_strcmp0(id, "app_label") == 0) {
-    host_tray_icon(shell::TrayIconEvent{});
+    host_tray_icon(platform::TrayIconEvent{});
     return;
   }
   host_tray_menu(id);
@@ -62,7 +62,7 @@ GdkPixbuf* menu_icon() {
   return out;
 }
 
-Result<GtkWidget*> build_menu(const std::vector<shell::MenuItem>& items) {
+Result<GtkWidget*> build_menu(const std::vector<platform::MenuItem>& items) {
   GdkPixbuf* icon = nullptr;
   for (const auto& item : items)
     if (item.with_icon && !icon && !(icon = menu_icon())) return Error{"the menu icon could not be decoded"};
@@ -85,12 +85,12 @@ Result<GtkWidget*> build_menu(const std::vector<shell::MenuItem>& items) {
 }
 
 gboolean on_icon_button(GtkStatusIcon*, GdkEventButton* event, gpointer) {
-  shell::TrayIconEvent e;
-  e.kind = event->type == GDK_2BUTTON_PRESS ? shell::TrayIconEvent::Kind::DoubleClick : shell::TrayIconEvent::Kind::Click;
-  e.button = event->button == 1 ? shell::MouseButton::Left
-             : event->button == 3 ? shell::MouseButton::Right
-                                  : shell::MouseButton::Middle;
-  e.state = event->type == GDK_BUTTON_RELEASE ? shell::ButtonState::Released : shell::ButtonState::Pressed;
+  platform::TrayIconEvent e;
+  e.kind = event->type == GDK_2BUTTON_PRESS ? platform::TrayIconEvent::Kind::DoubleClick : platform::TrayIconEvent::Kind::Click;
+  e.button = event->button == 1 ? platform::MouseButton::Left
+             : event->button == 3 ? platform::MouseButton::Right
+                                  : platform::MouseButton::Middle;
+  e.state = event->type == GDK_BUTTON_RELEASE ? platform::ButtonState::Released : platform::ButtonState::Pressed;
   host_tray_icon(e);
   return FALSE;
 }
@@ -134,7 +134,7 @@ bool tray_shown() {
   return g_status_icon && gtk_status_icon_is_embedded(g_status_icon);
 }
 
-Result<void> set_tray_menu(const std::vector<shell::MenuItem>& items) {
+Result<void> set_tray_menu(const std::vector<platform::MenuItem>& items) {
   if (!tray_exists()) return {};
   Result<GtkWidget*> menu = build_menu(items);
   if (!menu.ok()) return Error{menu.error()};

@@ -1,6 +1,7 @@
 // The undecorated window's own edges and title-bar drag, and its saved geometry.
 #include <cmath>
 
+#include "core/log.hpp"
 #include "json/parse.hpp"
 #include "shell/gtk/app.hpp"
 
@@ -194,7 +195,7 @@ void save_window_state() {
                                 static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT |
                                                                    G_FILE_SET_CONTENTS_DURABLE),
                                 0600, &error)) {
-    g_printerr("[varn] saving the window state failed: %s\n", error->message);
+    log_line(std::string("saving the window state failed: ") + error->message);
     g_error_free(error);
   }
 }

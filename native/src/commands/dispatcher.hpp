@@ -8,8 +8,8 @@
 #include "commands/flags.hpp"
 #include "core/result.hpp"
 #include "json/value.hpp"
-#include "shell/app_handle.hpp"
-#include "shell/clock.hpp"
+#include "platform/app_handle.hpp"
+#include "platform/clock.hpp"
 
 namespace varn {
 
@@ -19,9 +19,9 @@ class RunCache;
 // must outlive the process's detached threads (watchdogs, OAuth listener).
 struct CommandContext {
   RunCache& cache;
-  shell::AppHandlePtr app;
+  platform::AppHandlePtr app;
   ProcessFlags& flags = process_flags();
-  shell::Clock& clock = shell::system_clock();
+  platform::Clock& clock = platform::system_clock();
 };
 
 // `args` is the call's already-parsed JSON payload (the web interface sends an object).

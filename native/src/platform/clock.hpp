@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-namespace varn::shell {
+namespace varn::platform {
 
 class Clock {
  public:
@@ -24,4 +24,4 @@ inline Clock& system_clock() {
   return clock;
 }
 
-}  // namespace varn::shell
+}  // namespace varn::platform

@@ -6,7 +6,7 @@
 
 #include "core/result.hpp"
 
-namespace varn::shell {
+namespace varn::platform {
 
 struct MenuItem {
   std::string id;       // reported back to on_tray_menu_event when the item is chosen
@@ -35,4 +35,4 @@ class Tray {
   virtual Result<void> set_menu(const std::vector<MenuItem>& items) = 0;
 };
 
-}  // namespace varn::shell
+}  // namespace varn::platform

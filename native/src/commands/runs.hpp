@@ -1,6 +1,6 @@
 #pragma once
-// The run library's command arms: each answers the command's JSON text or its error text.
-// The command layer decodes the arguments and registers these with its dispatcher.
+// The run library's commands: each answers the command's JSON text or its error text.
+// The dispatcher decodes the arguments and calls these.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-#include "cache/arms.hpp"
+#include "commands/runs.hpp"
 
 #include "cache/initialize.hpp"
 #include "core/files.hpp"

@@ -7,7 +7,7 @@
 
 #include "core/events.hpp"
 
-namespace varn::shell {
+namespace varn::platform {
 
 class Window;
 class Tray;
@@ -41,4 +41,4 @@ class AppHandle : public EventSink {
 
 using AppHandlePtr = std::shared_ptr<AppHandle>;
 
-}  // namespace varn::shell
+}  // namespace varn::platform

@@ -1,11 +1,11 @@
-#include "lib/dispatcher.hpp"
+#include "commands/dispatcher.hpp"
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
 
-#include "cache/arms.hpp"
+#include "commands/runs.hpp"
 #include "cache/run_cache.hpp"
 #include "commands/close.hpp"
 #include "commands/export.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace varn::shell {
+namespace varn::platform {
 
 class SaveDialogRegistry {
  public:
@@ -27,4 +27,4 @@ class SaveDialogRegistry {
   std::set<std::string, std::less<>> paths_;
 };
 
-}  // namespace varn::shell
+}  // namespace varn::platform

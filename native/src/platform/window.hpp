@@ -6,7 +6,7 @@
 
 #include "core/result.hpp"
 
-namespace varn::shell {
+namespace varn::platform {
 
 class Window {
  public:
@@ -18,4 +18,4 @@ class Window {
   virtual Result<void> set_focus() = 0;   // raises the window and gives it the keyboard focus
 };
 
-}  // namespace varn::shell
+}  // namespace varn::platform
