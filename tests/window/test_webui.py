@@ -54,7 +54,7 @@ def wait_for_frame(app):
     wait_for(lambda: app.s.script(
         "return location.pathname === '/' && !document.querySelector('[role=status]')"
         " && !!document.querySelector('[data-testid=title-bar]')"
-        " && document.querySelector('h1')?.textContent === 'History'"), "the frame on \"/\"", timeout=20)
+        " && !!document.querySelector('[data-testid=history-page]')"), "the frame on \"/\"", timeout=20)
 
 
 @test

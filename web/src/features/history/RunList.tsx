@@ -144,7 +144,7 @@ export function RunList({ runs, total, filterOptions, runsWithNotes, ...filters 
         <ColumnPicker visible={visible} setVisible={setVisible} t={t} />
       </div>
       <ScrollArea className="min-h-0 flex-1 overflow-auto rounded-lg border border-gray-700/60">
-        <table className="run-history-table w-full border-collapse text-left">
+        <table className="run-history-table w-full border-collapse text-left text-sm">
           <thead className="text-[11px] font-semibold tracking-wide text-gray-400 uppercase">
             <tr>
               {header("timestamp", "date", "w-px text-center whitespace-nowrap")}

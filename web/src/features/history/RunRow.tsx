@@ -47,7 +47,7 @@ function CharacterCell({ run, view }: { run: RunSummary; view: RowView }) {
     if (view.showName) parts.push(<b key={`n${i}`}>{name}</b>);
   });
   if (view.showName && ids.length > 1) parts.push(<span key="close" className="text-gray-500">)</span>);
-  return <span className="run-history-character inline-flex items-center gap-1 whitespace-nowrap">{parts}</span>;
+  return <span className="run-history-character inline-flex items-center gap-0.5 whitespace-nowrap">{parts}</span>;
 }
 
 function RunRowImpl({ run, view, note }: { run: RunSummary; view: RowView; note: string | undefined }) {
@@ -64,14 +64,14 @@ function RunRowImpl({ run, view, note }: { run: RunSummary; view: RowView; note:
         {formatRelativeTime(run.timestamp, view.t)}
         {note !== undefined && <StickyNote size={12} className="ml-1 inline text-amber-400/60" aria-hidden />}
       </td>
-      <td className="px-3 py-2">
+      <td className="px-2.5 py-2">
         <span className={`inline-flex items-center gap-1 rounded px-2 py-0.5 text-xs font-medium whitespace-nowrap ${result.className}`}>
           {result.icon}
           {view.results[run.result] ?? run.result}
         </span>
       </td>
       {shown.mode && (
-        <td className="px-3 py-2">
+        <td className="px-2.5 py-2">
           {run.player_count > 1 ? (
             <span
               className="rounded bg-violet-500/15 px-2 py-0.5 text-xs font-medium whitespace-nowrap text-violet-300"
@@ -85,15 +85,15 @@ function RunRowImpl({ run, view, note }: { run: RunSummary; view: RowView; note:
         </td>
       )}
       {shown.game_mode && (
-        <td className="px-3 py-2 text-xs whitespace-nowrap text-gray-300">
+        <td className="px-2.5 py-2 text-xs whitespace-nowrap text-gray-300">
           {gameMode == null ? "—" : (view.gameModes[gameMode] ?? gameMode)}
         </td>
       )}
-      <td className="px-3 py-2 text-sm">
+      <td className="px-2.5 py-2 text-sm">
         <CharacterCell run={run} view={view} />
       </td>
       {shown.ascension && (
-        <td className="px-3 py-2 text-center whitespace-nowrap tabular-nums">
+        <td className="px-2.5 py-2 text-center whitespace-nowrap tabular-nums">
           {run.ascension}
           {run.first_ascension_clear === true && (
             <span title={view.firstClear} className="ml-1 inline-block align-[-2px] text-amber-400">
@@ -102,21 +102,21 @@ function RunRowImpl({ run, view, note }: { run: RunSummary; view: RowView; note:
           )}
         </td>
       )}
-      {shown.last_act && <td className="px-3 py-2 text-sm whitespace-nowrap text-gray-300">{view.actLabel(run.last_act)}</td>}
+      {shown.last_act && <td className="px-2.5 py-2 text-sm whitespace-nowrap text-gray-300">{view.actLabel(run.last_act)}</td>}
       {shown.hp && (
-        <td className="px-3 py-2">
+        <td className="px-2.5 py-2">
           <HpBar current={run.final_hp} max={run.final_max_hp} />
         </td>
       )}
       {shown.gold && (
-        <td className="px-3 py-2 text-xs whitespace-nowrap tabular-nums">
+        <td className="px-2.5 py-2 text-xs whitespace-nowrap tabular-nums">
           <span className="text-amber-300/70">{run.final_gold}</span>
           <span className="text-gray-500"> / </span>
           <span className="text-amber-300/40">{run.total_gold_gained}</span>
         </td>
       )}
       {shown.killed_by && (
-        <td className="px-3 py-2 text-sm">
+        <td className="px-2.5 py-2 text-sm">
           {run.killed_by ? (
             <MonsterTooltip monsterId={run.killed_by} ascension={run.ascension}>
               <span className="inline-flex max-w-[16rem] items-center gap-1.5">
@@ -129,7 +129,7 @@ function RunRowImpl({ run, view, note }: { run: RunSummary; view: RowView; note:
           )}
         </td>
       )}
-      {shown.version && <td className="px-3 py-2 text-xs whitespace-nowrap text-gray-500">{run.build_id}</td>}
+      {shown.version && <td className="px-2.5 py-2 text-xs whitespace-nowrap text-gray-500">{run.build_id}</td>}
     </tr>
   );
 }
