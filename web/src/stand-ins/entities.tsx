@@ -55,23 +55,25 @@ const HP_BAR_SIZES = {
   md: { bar: "w-24 h-2.5", text: "text-sm font-medium text-gray-300" },
 } as const;
 
+const FILL_COLORS = { red: "#ef4444", emerald: "#10b981", yellow: "#eab308" } as const;
+
 export function HpBar({ current, max, size = "sm" }: { current: number; max: number; size?: string }) {
   const ratio = max > 0 ? current / max : 0;
-  const fill = current === 0 ? "bg-red-500" : ratio > 0.6 ? "bg-emerald-500" : ratio > 0.3 ? "bg-yellow-500" : "bg-red-500";
+  const fill = current === 0 ? "red" : ratio > 0.6 ? "emerald" : ratio > 0.3 ? "yellow" : "red";
   const dims = size in HP_BAR_SIZES ? HP_BAR_SIZES[size as keyof typeof HP_BAR_SIZES] : HP_BAR_SIZES.sm;
   const textClass = current === 0 ? dims.text.replace(/text-gray-\d+/, "text-red-400") : dims.text;
-  const text = (
-    <span className={`tabular-nums ${size === "inline" ? (current === 0 ? "text-xs text-red-400" : "text-xs text-gray-400") : textClass}`}>
-      {current}/{max}
-    </span>
-  );
-  if (size === "inline") return text;
+  if (size === "inline") {
+    return <span className={`tabular-nums ${current === 0 ? "text-xs text-red-400" : "text-xs text-gray-400"}`}>{current}/{max}</span>;
+  }
+  // The fill is drawn as the track's background, clipped to the track at 100 %.
+  const percent = Math.min(100, Math.max(0, Math.round(ratio * 100)));
   return (
-    <span className="inline-flex items-center gap-2">
-      <span className={`overflow-hidden rounded-full bg-gray-700 ${dims.bar}`}>
-        <span className={`block h-full transition-all ${fill}`} style={{ width: `${Math.round(ratio * 100)}%` }} />
-      </span>
-      {text}
+    <span className={`inline-flex items-center gap-2 tabular-nums ${textClass}`}>
+      <span
+        className={`inline-block rounded-full ${dims.bar}`}
+        style={{ background: `linear-gradient(to right, ${FILL_COLORS[fill]} ${percent}%, #374151 ${percent}%)` }}
+      />
+      {current}/{max}
     </span>
   );
 }

@@ -1,21 +1,22 @@
 // One row of the history table. A table holds thousands of these, so a row takes every text
 // it shares with the others from one prepared view and subscribes to nothing itself.
 import { memo, type CSSProperties, type ReactNode } from "react";
-import { Check, Circle, StickyNote, Trophy, X } from "lucide-react";
+import { StickyNote, Trophy } from "lucide-react";
 import type { RunResult, RunSummary } from "../../native";
 import { characterColor } from "../../ui";
 import { characterIconPath } from "../../stand-ins/characters";
 import { HpBar, MonsterTooltip } from "../../stand-ins/entities";
 import type { HistoryColumnKey } from "./columns";
 import { EncounterTypeBadge, type EncounterLabels } from "./EncounterTypeBadge";
-import { formatHistoryDate, formatRelativeTime, type Translate } from "./format";
+import type { Translate } from "./format";
 
 export interface RowView {
   shown: Readonly<Record<HistoryColumnKey, boolean>>;
   showName: boolean;
   showIcon: boolean;
   t: Translate;
-  language: string;
+  /** The run's age as shown ("3h"); ages repeat, so the view remembers their texts. */
+  age: (timestamp: number) => string;
   results: Readonly<Record<RunResult, string>>;
   gameModes: Readonly<Record<string, string>>;
   solo: string;
@@ -26,10 +27,10 @@ export interface RowView {
   killerName: (id: string) => string;
 }
 
-const RESULT_STYLES: Readonly<Record<RunResult, { className: string; icon: ReactNode }>> = {
-  win: { className: "text-emerald-400 bg-emerald-400/10", icon: <Check size={12} strokeWidth={3} /> },
-  loss: { className: "text-red-400 bg-red-400/10", icon: <X size={12} strokeWidth={3} /> },
-  abandon: { className: "text-amber-400 bg-amber-400/10", icon: <Circle size={8} strokeWidth={3} /> },
+const RESULT_CLASSES: Readonly<Record<RunResult, string>> = {
+  win: "text-emerald-400 bg-emerald-400/10",
+  loss: "text-red-400 bg-red-400/10",
+  abandon: "text-amber-400 bg-amber-400/10",
 };
 
 export function noteKey(run: RunSummary): string {
@@ -52,7 +53,7 @@ function CharacterCell({ run, view }: { run: RunSummary; view: RowView }) {
 
 function RunRowImpl({ run, view, note }: { run: RunSummary; view: RowView; note: string | undefined }) {
   const { shown } = view;
-  const result = RESULT_STYLES[run.result] ?? RESULT_STYLES.loss;
+  const result = Object.hasOwn(RESULT_CLASSES, run.result) ? run.result : "loss";
   const gameMode = run.game_mode as string | undefined | null;
   return (
     <tr
@@ -60,13 +61,14 @@ function RunRowImpl({ run, view, note }: { run: RunSummary; view: RowView; note:
       className="run-history-row cursor-pointer border-t border-gray-700/40"
       style={{ "--row-color": characterColor(run.character) } as CSSProperties}
     >
-      <td className="w-px px-3 py-2 text-center whitespace-nowrap text-gray-300" title={formatHistoryDate(run.timestamp, view.language)}>
-        {formatRelativeTime(run.timestamp, view.t)}
+      {/* The full date is written into the title when the pointer first reaches the cell. */}
+      <td data-date-cell className="w-px px-2.5 py-2 text-center whitespace-nowrap text-gray-300">
+        {view.age(run.timestamp)}
         {note !== undefined && <StickyNote size={12} className="ml-1 inline text-amber-400/60" aria-hidden />}
       </td>
       <td className="px-2.5 py-2">
-        <span className={`inline-flex items-center gap-1 rounded px-2 py-0.5 text-xs font-medium whitespace-nowrap ${result.className}`}>
-          {result.icon}
+        <span className={`inline-flex items-center gap-1 rounded px-2 py-0.5 text-xs font-medium whitespace-nowrap ${RESULT_CLASSES[result]}`}>
+          <span className={`run-result-icon ${result}`} />
           {view.results[run.result] ?? run.result}
         </span>
       </td>
@@ -109,9 +111,9 @@ function RunRowImpl({ run, view, note }: { run: RunSummary; view: RowView; note:
         </td>
       )}
       {shown.gold && (
-        <td className="px-2.5 py-2 text-xs whitespace-nowrap tabular-nums">
+        <td className="px-2.5 py-2 text-xs whitespace-nowrap text-gray-500 tabular-nums">
           <span className="text-amber-300/70">{run.final_gold}</span>
-          <span className="text-gray-500"> / </span>
+          {" / "}
           <span className="text-amber-300/40">{run.total_gold_gained}</span>
         </td>
       )}
