@@ -29,7 +29,8 @@ tools/setup.sh || { echo "0 passed, 1 failed"; exit 1; }
 
 if [ -f web/package.json ]; then
   stage "web: build and unit tests"
-  if (cd web && npm run --silent build) && (cd web && NO_COLOR=1 npm test --silent 2>&1 | tee "$log"); then
+  # The test build of the web side also carries the developer gallery (route /gallery).
+  if (cd web && VITE_VARN_TEST_BUILD=1 npm run --silent build) && (cd web && NO_COLOR=1 npm test --silent 2>&1 | tee "$log"); then
     w=$(grep -E '^ *Tests +[0-9]+ passed' "$log" | tail -n 1 | sed -E 's/.*Tests +([0-9]+) passed.*/\1/')
     passed=$((passed + ${w:-0}))
   else

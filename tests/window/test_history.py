@@ -1,6 +1,6 @@
 """Real-window tests of the history page on a thousand generated runs, with screenshots.
 
-Imports the settings tests (and through them the start-up and shell tests) so that one run
+Imports the gallery tests (and through them the settings, start-up and shell tests) so that one run
 prints one closing "N passed, N failed"; names on the command line pick tests from any file.
 """
 import os
@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import test_window as tw  # noqa: E402
 import test_webui as ui  # noqa: E402
 import test_settings_ui as su  # noqa: E402
+import test_gallery  # noqa: E402,F401
 from test_window import check, eq, fresh_appdata, wait_for  # noqa: E402
 
 GAMEDATA = os.environ.get("VARN_GAME_DATA", os.path.join(tw.ROOT, "..", "..", "shared", "gamedata"))

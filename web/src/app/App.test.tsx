@@ -64,6 +64,17 @@ test("a close request while the start-up dialogs show opens the close dialog abo
   expect(screen.getByText("No Steam Installation Found")).toBeInTheDocument();
 });
 
+test("version, installation kind and portable flag are asked once for the whole frame", async () => {
+  native.answer("get_app_environment", "portable");
+  native.answer("plugin:app|version", "0.63.0");
+  native.answer("get_runs_page", { runs: [], total: 0 });
+  renderApp({ status: "ready", config: CONFIG });
+  expect(await screen.findByText("v0.63.0 - Portable", {}, { timeout: 4000 })).toBeInTheDocument();
+  await waitFor(() => expect(native.argsOf("plugin:window|set_title")).toEqual([{ value: "Varn Beta - Portable" }]));
+  await waitFor(() => expect(native.argsOf("is_portable")).toHaveLength(1));
+  for (const name of ["get_app_environment", "plugin:app|version"]) expect(native.argsOf(name)).toHaveLength(1);
+});
+
 test("runs-updated raises the run order refresh and shows the toast once configured", async () => {
   // The run order asks with no filter; the history page with its own, and gets no rows here.
   const page = (ids: number[]) => (args: { filter: unknown }) =>

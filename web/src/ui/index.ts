@@ -5,20 +5,12 @@ export { ChartCard } from "./ChartCard";
 export { FilterSection, FilterSelect, RangeFilter, ToggleButtonGroup, ToggleChipRow } from "./filters";
 export type { ToggleOption } from "./filters";
 export { Skeleton } from "./Skeleton";
-export { Button, buttonClass, type ButtonVariant } from "./Button";
+export { Button, buttonClass, type ButtonSize, type ButtonVariant } from "./Button";
 export { Card } from "./Card";
 export { Dialog } from "./Dialog";
 export { Progress } from "./Progress";
 export { RadioGroup, type RadioOption } from "./RadioGroup";
 export { BlueskyIcon, DiscordIcon, GithubIcon, TwitchIcon, YoutubeIcon } from "./brandIcons";
-export {
-  CHARACTER_COLORS,
-  DEFAULT_CHARACTER_COLOR,
-  characterColor,
-  characterDisplayName,
-  actDisplayName,
-  killedByDisplayName,
-  formatDuration,
-} from "./entities/display";
+export * from "./entities";
 export { SortableHeader, type SortDirection } from "./SortableHeader";
 export { RunListSkeleton } from "./RunListSkeleton";

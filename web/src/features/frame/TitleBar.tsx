@@ -42,12 +42,14 @@ export function TitleBar() {
       <WindowButton label={t("bug_report.title")} tooltip onClick={() => setBugReportOpen(true)}>
         <Bug size={12} />
       </WindowButton>
+      {/* eslint-disable-next-line varn/no-literal-text -- the window buttons' names are English in every language */}
       <WindowButton label="Minimize" onClick={() => currentWindow.minimize().catch(logUnhandledRejection)}>
         <Minus size={12} />
       </WindowButton>
       <WindowButton label={maximized ? "Restore" : "Maximize"} onClick={() => currentWindow.toggleMaximize().catch(logUnhandledRejection)}>
         {maximized ? <Copy size={10} data-testid="icon-restore" /> : <Square size={10} data-testid="icon-maximize" />}
       </WindowButton>
+      {/* eslint-disable-next-line varn/no-literal-text -- as above */}
       <WindowButton label="Close" danger onClick={() => currentWindow.close().catch(logUnhandledRejection)}>
         <X size={14} />
       </WindowButton>

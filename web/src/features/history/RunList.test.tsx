@@ -2,6 +2,7 @@ import { fireEvent, render, screen, within } from "@testing-library/react";
 import { renderHook } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
 import { i18n } from "../../i18n/react";
+import { EntitiesProvider } from "../entities";
 import { gameNamesStore } from "../catalogue";
 import type { RunSummary } from "../../native";
 import { DEFAULT_HISTORY_COLUMNS } from "./columns";
@@ -36,9 +37,11 @@ const TRIO = makeRun({
 function renderList(runs: RunSummary[]) {
   const filters = renderHook(() => useFilters("history")).result.current;
   return render(
-    <MemoryRouter>
-      <RunList runs={runs} total={runs.length} filterOptions={null} runsWithNotes={new Map()} {...filters} />
-    </MemoryRouter>,
+    <EntitiesProvider>
+      <MemoryRouter>
+        <RunList runs={runs} total={runs.length} filterOptions={null} runsWithNotes={new Map()} {...filters} />
+      </MemoryRouter>
+    </EntitiesProvider>,
   );
 }
 

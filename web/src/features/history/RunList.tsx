@@ -116,7 +116,7 @@ export function RunList({ runs, total, filterOptions, runsWithNotes, ...filters 
         Object.hasOwn(gameNames, id) ? gameNames[id]! : (killedByDisplayName(id) ?? ""),
       ),
     };
-  }, [visible, t, language, gameNames]);
+  }, [visible, t, gameNames]);
 
   // The first screenful of rows goes in with the table; the rest follow in growing batches,
   // each in a task of its own, so the page paints at once and input is served in between.

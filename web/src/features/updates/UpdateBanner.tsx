@@ -49,6 +49,7 @@ export function UpdatePill({ updater }: { updater: UpdaterState }) {
         />
       )}
       <Download size={12} strokeWidth={3} className="relative" />
+      {/* eslint-disable-next-line varn/no-literal-text -- the pill's word is English in every language */}
       {wide && <span className="text-[10px] font-bold">update</span>}
     </button>
   );
@@ -64,6 +65,7 @@ export function UpdateBanner() {
   const dismiss = (
     <button
       type="button"
+      // eslint-disable-next-line varn/no-literal-text -- an accessible name only, English by design
       aria-label="Dismiss"
       onClick={() => void updater.dismiss()}
       className="rounded p-1 text-amber-200/70 hover:bg-amber-500/20 hover:text-amber-100"
