@@ -174,15 +174,24 @@ def history_in_english_and_russian_shows_no_key_paths_or_raw_ids():
     try:
         ui.wait_for_frame(app)
         wait_rows(app, "the history")
-        app.s.script("localStorage.setItem('varn:history-columns', JSON.stringify({date: true, result: true,"
-                     " mode: true, game_mode: true, character: true, ascension: true, last_act: true, hp: true,"
-                     " gold: true, killed_by: true, version: true, character_name: true, character_icon: true}))")
-        for code in ("en", "ru"):
-            su.set_language(app, code)
-            ui.wait_for_frame(app)
+        click_button(app, "button[aria-label=Columns]")
+        app.s.click(su.xpath(app, "//*[@data-testid='column-picker']//label[normalize-space(.)='Icon']/input"))
+        wait_for(lambda: app.s.script("return !!document.querySelector('tr[data-ts] img')"), "character icons")
+        app.s.script("document.body.dispatchEvent(new MouseEvent('mousedown', {bubbles: true}))")
+        # A filter change and back remounts the table with the stored columns in each language.
+        for code, loss in (("EN", "Loss"), ("RU", "Поражение")):
+            app.s.click(su.find(app, "button[aria-label=Language]"))
+            app.s.click(su.xpath(app, f"//button[@role='option'][span[text()='{code}']]"))
+            wait_for(lambda: app.s.script("return document.documentElement.lang || navigator.language") and
+                     app.s.script("return localStorage.getItem('varn_language')") == code.lower(), f"{code} chosen")
+            click_button(app, f"[data-testid=filter-bar] button[title={loss}]")
+            wait_rows(app, f"the losses in {code}")
+            click_button(app, f"[data-testid=filter-bar] button[title={loss}]")
             wait_rows(app, f"the history in {code}")
+            check(app.s.script("return !!document.querySelector('tr[data-ts] img')"),
+                  "character icons shown: " + str(app.s.script("return localStorage.getItem('varn:history-columns')")))
             nothing_raw(app, f"the history in {code}")
-            shoot_window(app, f"history-{code}.png")
+            shoot_window(app, f"history-{code.lower()}.png")
         eq(column(app, "Дата") is not None, True, "Russian headers")
         click_button(app, "button[aria-label='" + app.s.script(
             "return document.querySelector('button[aria-label] svg.lucide-columns-3').closest('button')"
