@@ -1,4 +1,4 @@
-import { fireEvent, render, screen, within } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { renderHook } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
 import { i18n } from "../../i18n/react";
@@ -128,3 +128,11 @@ test("unreadable stored visibility gives the defaults; a hidden column keeps its
   fireEvent.click(screen.getByRole("checkbox", { name: "Asc" }));
   expect(screen.getAllByRole("row").slice(1).map((row) => row.getAttribute("data-ts"))).toEqual(["20", "30", "10"]);
 });
+
+test("a long list goes in batches and ends with every run in the table", async () => {
+  const runs = Array.from({ length: 500 }, (_, i) => makeRun({ timestamp: 10_000 - i }));
+  renderList(runs);
+  expect(screen.getAllByRole("row").length - 1).toBeLessThan(500);
+  await waitFor(() => expect(screen.getAllByRole("row")).toHaveLength(501), { timeout: 15_000 });
+  expect(screen.getAllByRole("row")[500]).toHaveAttribute("data-ts", String(10_000 - 499));
+}, 30_000);
