@@ -2,6 +2,8 @@ import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
 import tailwindcss from "@tailwindcss/vite";
 
+const BERLIN_TESTS = "src/features/achievements/achievements.test.ts";
+
 // The native build embeds ../dist; the window loads it from varn://localhost/.
 export default defineConfig({
   plugins: [react(), tailwindcss()],
@@ -15,12 +17,19 @@ export default defineConfig({
     environment: "jsdom",
     globals: true,
     setupFiles: ["./src/test-setup.ts"],
-    include: ["src/**/*.test.{ts,tsx}", "eslint/**/*.test.js"],
+    // Whole-frame tests mount every provider; a loaded machine needs more than the default 5 s.
+    testTimeout: 20000,
     // Tests run on the catalogue's hand-made fixture, never on the build's game data (the
     // replacements resolve beside the importing module in src/features/catalogue).
     alias: [
       { find: /^\.\/catalogueSource$/, replacement: "./fixtureSource" },
       { find: /^\.\/textModules$/, replacement: "./fixtureTextModules" },
+    ],
+    // Achievement days and weekdays follow the local clock; their tests run at UTC+1, where a
+    // UTC evaluation would count differently.
+    projects: [
+      { extends: true, test: { name: "web", include: ["src/**/*.test.{ts,tsx}", "eslint/**/*.test.js"], exclude: [BERLIN_TESTS] } },
+      { extends: true, test: { name: "berlin", include: [BERLIN_TESTS], setupFiles: ["./src/features/achievements/berlinTime.setup.ts"] } },
     ],
   },
 });

@@ -15,7 +15,7 @@ import test_webui as ui  # noqa: E402
 import test_settings_ui as st  # noqa: E402
 from test_window import check, eq, fresh_appdata, wait_for  # noqa: E402
 
-# "section.key" of the text tables, or a "{Name}" left by the template engine for a known variable.
+# "section.key" on screen means a text that fell back to its key path.
 KEY_PATH = re.compile(r"\b(card_type|monster|encounter|sidebar|common|game)\.[a-z_]+\b")
 EDGE = 8
 

@@ -466,7 +466,7 @@ export function importGameData(folder, read = readDataFile) {
     if (description !== null) RELIC_DESCRIPTIONS[relicId] = { description };
     else report.issue(`description of ${relicId}: placeholders cannot be filled; left out`);
   }
-  for (const [id] of archiveRelics) {
+  for (const id of archiveRelics.keys()) {
     if (stableRelics.has(id)) continue;
     const description = relicDescription(id, null, {});
     if (description !== null) betaRelics[`RELIC.${id}`] = { description };

@@ -4,8 +4,9 @@ import { AppContext, useRunsVersion } from "./AppContext";
 import { createAppInfo, invoke, subscribe, type AppConfig } from "../native";
 import { IS_PELTO } from "../common/config";
 import { logUnhandledRejection } from "../features/diagnostics";
-import { AuthProvider, OnboardingModal, UploadProvider } from "../stand-ins/cloud";
-import { CloseDialog, handleCloseRequest, Toast } from "../features/frame";
+import { OnboardingModal, UploadProvider } from "../stand-ins/cloud";
+import { AuthProvider } from "../features/cloud";
+import { CloseDialog, handleCloseRequest, TitleBar, Toast } from "../features/frame";
 import { useCardDescriptionsLoader, useGameNamesLoader } from "../features/catalogue";
 import { trayLabels, useTranslation } from "../i18n/react";
 import { Loader, useStorageBackup } from "../features/startup";
@@ -68,8 +69,14 @@ export function App() {
 
   if (!config) {
     return (
-      <div>
-        <Loader onReady={setConfig} />
+      // The start-up views keep the window's own title bar: it is the only way to move,
+      // minimise or close the undecorated window. The dialogs come first in the tree, so
+      // that `initialize` stays the first request, and show below the bar.
+      <div className="flex h-screen flex-col bg-gray-900">
+        <div className="order-last min-h-0 flex-1">
+          <Loader onReady={setConfig} />
+        </div>
+        <TitleBar />
         {closeDialog}
       </div>
     );

@@ -1,7 +1,7 @@
 // The pages by address, all inside the window's frame. Route elements carry no key, so
 // moving from one run to another keeps the page and only changes its parameter.
 import { Suspense } from "react";
-import { Route, Routes } from "react-router";
+import { Navigate, Route, Routes } from "react-router";
 import { GalleryPage } from "../features/entities";
 import { Layout } from "../features/frame";
 import { AccountPage } from "../stand-ins/cloud";
@@ -39,6 +39,8 @@ export function AppRoutes() {
             }
           />
         )}
+        {/* An address no page knows (an old bookmark, a reload after a change) opens the history. */}
+        <Route path="*" element={<Navigate to="/" replace />} />
       </Route>
     </Routes>
   );

@@ -10,3 +10,6 @@ export const SIDEBAR_COLLAPSED_KEY = "varn_sidebar_collapsed";
 export const SEEN_NEW_ITEMS_KEY = "varn_seen_new_items";
 export const GLOBAL_STATS_OPEN_KEY = "varn_global_stats_open";
 export const MORE_OPEN_KEY = "varn_more_open";
+
+/** The e-mail of the last password sign-in with "remember" ticked (stays in the web view). */
+export const REMEMBER_EMAIL_KEY = "varn:remember-email";

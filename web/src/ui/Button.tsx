@@ -2,6 +2,7 @@ import type { ButtonHTMLAttributes } from "react";
 import { Slot } from "@radix-ui/react-slot";
 
 // The interface's few button looks in one place; `asChild` lends a look to a link.
+const FOCUS = "outline-none focus-visible:ring-2 focus-visible:ring-emerald-400";
 const VARIANTS = {
   primary: "rounded bg-emerald-600 text-sm hover:bg-emerald-500",
   secondary: "rounded bg-gray-700 text-sm hover:bg-gray-600",
@@ -26,7 +27,7 @@ export interface ButtonProps extends ButtonHTMLAttributes<HTMLButtonElement> {
 }
 
 export function buttonClass(variant: ButtonVariant = "secondary", size: ButtonSize = "sm", className = ""): string {
-  return [VARIANTS[variant], variant === "link" ? "" : SIZES[size], className].filter(Boolean).join(" ");
+  return [VARIANTS[variant], FOCUS, variant === "link" ? "" : SIZES[size], className].filter(Boolean).join(" ");
 }
 
 export function Button({ variant = "secondary", size = "sm", asChild = false, className, type, ...rest }: ButtonProps) {

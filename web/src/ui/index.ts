@@ -9,8 +9,33 @@ export { Button, buttonClass, type ButtonSize, type ButtonVariant } from "./Butt
 export { Card } from "./Card";
 export { Dialog } from "./Dialog";
 export { Progress } from "./Progress";
+export {
+  ACHIEVEMENT_TIERS,
+  ACHIEVEMENT_TIER_STYLES,
+  AchievementCard,
+  TIER_BAR_COLORS,
+  unlockRate,
+  type AchievementCardLabels,
+  type AchievementCardProps,
+  type AchievementProgress,
+  type AchievementTier,
+  type TierStyle,
+  type TitleGlobalStats,
+} from "./AchievementCard";
 export { RadioGroup, type RadioOption } from "./RadioGroup";
-export { BlueskyIcon, DiscordIcon, GithubIcon, TwitchIcon, YoutubeIcon } from "./brandIcons";
+export { BlueskyIcon, DiscordIcon, GithubIcon, GoogleIcon, TwitchIcon, YoutubeIcon } from "./brandIcons";
+export { OtpInput, type OtpInputProps } from "./OtpInput";
+export {
+  AUTH_FORM_LABEL_KEYS,
+  AuthForm,
+  type AuthAnswer,
+  type AuthFormLabels,
+  type AuthFormProps,
+  type AuthMode,
+  type OAuthProviderName,
+  type OtpType,
+} from "./AuthForm";
 export * from "./entities";
 export { SortableHeader, type SortDirection } from "./SortableHeader";
 export { RunListSkeleton } from "./RunListSkeleton";
+export * from "./runDetail";

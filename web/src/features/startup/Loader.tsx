@@ -150,7 +150,7 @@ export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
 
 function Screen({ children }: { children: ReactNode }) {
   return (
-    <div className="flex h-screen flex-col items-center justify-center gap-4 bg-gray-900 p-6 text-gray-100">
+    <div className="flex h-full flex-col items-center justify-center gap-4 bg-gray-900 p-6 text-gray-100">
       {children}
     </div>
   );

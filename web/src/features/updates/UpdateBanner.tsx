@@ -74,10 +74,12 @@ export function UpdateBanner() {
     </button>
   );
 
+  // Laid over the page just under the title bar (24 px), whose window buttons and drag
+  // region stay reachable.
   return (
     <div
       role="status"
-      className="fixed inset-x-0 top-0 z-[60] flex items-center gap-3 border-b border-amber-500/40 bg-amber-500/15 px-4 py-1.5 text-sm text-amber-100 backdrop-blur-md"
+      className="fixed inset-x-0 top-6 z-[60] flex items-center gap-3 border-b border-amber-500/40 bg-amber-500/15 px-4 py-1.5 text-sm text-amber-100 backdrop-blur-md"
     >
       {status === "updateAvailable" && (
         <>
