@@ -52,7 +52,10 @@ interface RangeFilterProps {
   onChange: (min: string | null, max: string | null) => void;
 }
 
-/** Two thumbs over the span of `values`; reports only committed changes, the full span as no filter. */
+/**
+ * Two thumbs over the span of `values`; the numbers show over the thumbs while dragging.
+ * Reports only committed changes, the full span as no filter.
+ */
 export function RangeFilter({ label, values, min, max, onChange }: RangeFilterProps) {
   const lo = values[0] ?? 0;
   const hi = values[values.length - 1] ?? lo;
@@ -72,7 +75,7 @@ export function RangeFilter({ label, values, min, max, onChange }: RangeFilterPr
   return (
     <FilterField label={label}>
       <Slider.Root
-        className="relative flex h-4 w-28 touch-none items-center select-none"
+        className="relative mt-4 mb-2 flex h-4 w-28 touch-none items-center select-none"
         min={lo}
         max={fixed ? lo + 1 : hi}
         step={1}
@@ -91,9 +94,11 @@ export function RangeFilter({ label, values, min, max, onChange }: RangeFilterPr
             aria-label={i === 0 ? `${label ?? ""} min`.trim() : `${label ?? ""} max`.trim()}
             className="relative block h-3.5 w-3.5 cursor-grab rounded-full bg-gray-300 hover:bg-white focus:ring-2 focus:ring-emerald-500 focus:outline-none"
           >
-            <span className="absolute -top-4 left-1/2 -translate-x-1/2 text-[10px] font-bold text-gray-400 tabular-nums">
-              {value}
-            </span>
+            {pending && (
+              <span className="absolute -top-4 left-1/2 -translate-x-1/2 text-[10px] font-bold text-gray-400 tabular-nums">
+                {value}
+              </span>
+            )}
           </Slider.Thumb>
         ))}
       </Slider.Root>

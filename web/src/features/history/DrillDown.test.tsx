@@ -1,6 +1,7 @@
 import { fireEvent, render, screen, within } from "@testing-library/react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { i18n } from "../../i18n/react";
+import { EntitiesProvider } from "../entities";
 import type { RunSummary } from "../../native";
 import { DrillDown, DrillDownRunList } from "./DrillDown";
 import { makeRun } from "./testRuns";
@@ -12,6 +13,7 @@ function Where() {
 function renderPanel(runs: RunSummary[] | null, showKilledBy?: boolean) {
   const onClose = vi.fn();
   render(
+    <EntitiesProvider>
     <MemoryRouter initialEntries={["/stats"]}>
       <Routes>
         <Route
@@ -24,7 +26,8 @@ function renderPanel(runs: RunSummary[] | null, showKilledBy?: boolean) {
         />
         <Route path="*" element={<Where />} />
       </Routes>
-    </MemoryRouter>,
+    </MemoryRouter>
+    </EntitiesProvider>,
   );
   return onClose;
 }

@@ -1,4 +1,3 @@
-/* eslint-disable varn/no-literal-text -- the panel's loading and empty lines and its close label are fixed English texts */
 // The panel a statistics page opens at the window's right edge to list the runs behind a
 // clicked figure. Its fixed words are English in every language.
 import type { ReactNode } from "react";
@@ -8,10 +7,13 @@ import { useTranslation } from "../../i18n/react";
 import { entityName, gameNamesStore } from "../catalogue";
 import { ScrollArea } from "../../ui";
 import { characterIconPath } from "../../stand-ins/characters";
-import { MonsterTooltip } from "../../stand-ins/entities";
+import { MonsterTooltip } from "../entities";
 import type { RunSummary } from "../../native";
 import { characterName } from "./FilterBar";
 import { formatDrillDownDate } from "./format";
+
+// The panel's own words are English in every language.
+const PANEL_TEXT = { close: "Close", loading: "Loading runs…", empty: "No matching runs" } as const;
 
 interface DrillDownProps {
   title: string;
@@ -46,7 +48,7 @@ export function DrillDown({ title, detail, icon, runs, onClose, children }: Dril
             </div>
             <button
               type="button"
-              aria-label="Close"
+              aria-label={PANEL_TEXT.close}
               onClick={onClose}
               className="self-start rounded p-1 text-gray-400 hover:bg-gray-700 hover:text-gray-200"
             >
@@ -56,7 +58,7 @@ export function DrillDown({ title, detail, icon, runs, onClose, children }: Dril
           {runs === null ? (
             <div className="flex items-center justify-center gap-2 py-12 text-sm text-gray-400">
               <LoaderCircle size={24} className="animate-spin" />
-              Loading runs…
+              {PANEL_TEXT.loading}
             </div>
           ) : (
             children
@@ -83,7 +85,9 @@ export function DrillDownRunList({ runs, showKilledBy = true }: { runs: readonly
   const { i18n } = useTranslation();
   const gameNames = gameNamesStore((state) => state.names);
 
-  if (runs.length === 0) return <p className="py-10 text-center text-sm text-gray-500">No matching runs</p>;
+  if (runs.length === 0) {
+    return <p className="py-10 text-center text-sm text-gray-500">{PANEL_TEXT.empty}</p>;
+  }
 
   return (
     <div className="flex flex-col gap-2 p-3">

@@ -1,4 +1,4 @@
-import { MAP_NODE_STYLES, NodeTypeBadge } from "../../stand-ins/entities";
+import { MAP_NODE_STYLES, NodeTypeBadge } from "../../ui";
 
 /** The encounter section's labels ("encounter.boss" and so on), keyed by style key. */
 export type EncounterLabels = Readonly<Record<string, string>>;

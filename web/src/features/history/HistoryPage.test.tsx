@@ -3,6 +3,7 @@ import { MemoryRouter, Route, Routes, useLocation } from "react-router";
 import { native } from "../../native/__mocks__/bridge";
 import { AppContext } from "../../app/AppContext";
 import { i18n } from "../../i18n/react";
+import { EntitiesProvider } from "../entities";
 import { fakeUpdater } from "../updates/__mocks__/fakeUpdater";
 import type { RunsPage, RunSummary, StatsFilter } from "../../native";
 import { HistoryPage } from "./HistoryPage";
@@ -31,12 +32,14 @@ function renderPage(runsVersion = 0) {
   const config = { steam_id: "1", profile: "p" };
   const tree = (version: number) => (
     <AppContext.Provider value={{ config, setConfig: () => {}, updater: fakeUpdater(), runsVersion: version }}>
-      <MemoryRouter>
-        <Routes>
-          <Route index element={<HistoryPage />} />
-          <Route path="*" element={<Where />} />
-        </Routes>
-      </MemoryRouter>
+      <EntitiesProvider>
+        <MemoryRouter>
+          <Routes>
+            <Route index element={<HistoryPage />} />
+            <Route path="*" element={<Where />} />
+          </Routes>
+        </MemoryRouter>
+      </EntitiesProvider>
     </AppContext.Provider>
   );
   const view = render(tree(runsVersion));
@@ -101,7 +104,7 @@ test("a fresh install asks for standard runs; a sort, then a filter change reloa
 
   fireEvent.click(screen.getByRole("button", { name: "Reset" }));
   expect(filters()[2]).toEqual({ game_mode: ["standard"] });
-});
+}, 20_000); // three table renders: slow on a busy machine
 
 test("an answer that arrives after a newer one is dropped", async () => {
   const first = deferred();

@@ -7,6 +7,7 @@ import { invoke, type FilterOptions, type RunSummary } from "../../native";
 import { RunListSkeleton } from "../../ui";
 import { toStatsFilter, useFilters } from "./filters";
 import { RunList } from "./RunList";
+import { markHistory } from "./marks";
 
 interface Loaded {
   runs: RunSummary[] | null;
@@ -33,9 +34,11 @@ export function HistoryPage() {
     // Only the answer to the newest request is applied; an older one that arrives late is dropped.
     const request = ++latest.current;
     setLoaded((previous) => ({ ...previous, runs: null }));
+    markHistory("request");
     invoke("get_runs_page", { filter: JSON.parse(filterJson) as ReturnType<typeof toStatsFilter> }).then(
       (page) => {
         if (request !== latest.current) return;
+        markHistory("answer");
         setLoaded({ runs: page.runs, total: page.total, filterOptions: page.filter_options, error: null });
       },
       (error: unknown) => {
@@ -44,6 +47,11 @@ export function HistoryPage() {
       },
     );
   }, [config, filterJson, runsVersion]);
+
+  const waiting = loaded.runs === null;
+  useEffect(() => {
+    if (waiting) markHistory("placeholder");
+  }, [waiting]);
 
   return (
     <div data-testid="history-page" className="flex h-full min-h-0 flex-col">

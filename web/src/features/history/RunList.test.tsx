@@ -1,7 +1,8 @@
-import { fireEvent, render, screen, within } from "@testing-library/react";
+import { fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { renderHook } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
 import { i18n } from "../../i18n/react";
+import { EntitiesProvider } from "../entities";
 import { gameNamesStore } from "../catalogue";
 import type { RunSummary } from "../../native";
 import { DEFAULT_HISTORY_COLUMNS } from "./columns";
@@ -36,9 +37,11 @@ const TRIO = makeRun({
 function renderList(runs: RunSummary[]) {
   const filters = renderHook(() => useFilters("history")).result.current;
   return render(
-    <MemoryRouter>
-      <RunList runs={runs} total={runs.length} filterOptions={null} runsWithNotes={new Map()} {...filters} />
-    </MemoryRouter>,
+    <EntitiesProvider>
+      <MemoryRouter>
+        <RunList runs={runs} total={runs.length} filterOptions={null} runsWithNotes={new Map()} {...filters} />
+      </MemoryRouter>
+    </EntitiesProvider>,
   );
 }
 
@@ -125,3 +128,11 @@ test("unreadable stored visibility gives the defaults; a hidden column keeps its
   fireEvent.click(screen.getByRole("checkbox", { name: "Asc" }));
   expect(screen.getAllByRole("row").slice(1).map((row) => row.getAttribute("data-ts"))).toEqual(["20", "30", "10"]);
 });
+
+test("a long list goes in batches and ends with every run in the table", async () => {
+  const runs = Array.from({ length: 500 }, (_, i) => makeRun({ timestamp: 10_000 - i }));
+  renderList(runs);
+  expect(screen.getAllByRole("row").length - 1).toBeLessThan(500);
+  await waitFor(() => expect(screen.getAllByRole("row")).toHaveLength(501), { timeout: 15_000 });
+  expect(screen.getAllByRole("row")[500]).toHaveAttribute("data-ts", String(10_000 - 499));
+}, 30_000);

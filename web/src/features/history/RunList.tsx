@@ -1,6 +1,6 @@
 // The history table: filter bar with counter, column picker, sortable headers and one row
 // per run. Every run is in the table at once; the rows stay cheap instead.
-import { useCallback, useMemo, useState, type MouseEvent } from "react";
+import { useCallback, useLayoutEffect, useMemo, useState, type MouseEvent } from "react";
 import { useNavigate } from "react-router";
 import { useTranslation } from "../../i18n/react";
 import { useLocalStorageState } from "../../common/useLocalStorageState";
@@ -26,9 +26,23 @@ import { ColumnPicker } from "./ColumnPicker";
 import { ENCOUNTER_LABEL_KEYS } from "./EncounterTypeBadge";
 import { FilterBar, RunFilterWidgets, characterName } from "./FilterBar";
 import type { RunFilters } from "./filters";
-import { historyActLabel } from "./format";
+import { formatHistoryDate, historyActLabel, relativeAge } from "./format";
 import { RunRow, noteKey, type RowView } from "./RunRow";
+import { markHistory, markNextFrame } from "./marks";
 import "./history.css";
+
+const FIRST_ROWS = 60;
+// Batches double up to this size: few relayouts of the growing table, no long task.
+const MAX_BATCH = 800;
+
+/** Runs `then` once the next frame has begun; without frames (tests) at once. */
+function afterNextFrame(then: () => void): number {
+  if (typeof requestAnimationFrame !== "function") {
+    then();
+    return 0;
+  }
+  return requestAnimationFrame(then);
+}
 
 const NO_OPTIONS: FilterOptions = { characters: [], ascensions: [], acts: [], build_versions: [] };
 
@@ -78,7 +92,19 @@ export function RunList({ runs, total, filterOptions, runsWithNotes, ...filters 
       showName: characterNameShown(visible),
       showIcon: characterIconShown(visible),
       t,
-      language,
+      age: (() => {
+        const now = Date.now();
+        const texts = new Map<string, string>();
+        return (timestamp: number) => {
+          const [key, n] = relativeAge(timestamp, now);
+          let text = texts.get(`${key}|${n}`);
+          if (text === undefined) {
+            text = t(key, { n });
+            texts.set(`${key}|${n}`, text);
+          }
+          return text;
+        };
+      })(),
       results: { win: t("run_list.victory"), loss: t("run_list.defeat"), abandon: t("run_list.abandon") },
       gameModes: { standard: t("filter.standard"), daily: t("filter.daily"), custom: t("filter.custom") },
       solo: t("run_list.solo"),
@@ -90,10 +116,48 @@ export function RunList({ runs, total, filterOptions, runsWithNotes, ...filters 
         Object.hasOwn(gameNames, id) ? gameNames[id]! : (killedByDisplayName(id) ?? ""),
       ),
     };
-  }, [visible, t, language, gameNames]);
+  }, [visible, t, gameNames]);
+
+  // The first screenful of rows goes in with the table; the rest follow in growing batches,
+  // each in a task of its own, so the page paints at once and input is served in between.
+  const [mounted, setMounted] = useState(FIRST_ROWS);
+  const complete = mounted >= sorted.length;
+  useLayoutEffect(() => {
+    markHistory("first-rows");
+    markNextFrame("first-painted");
+  }, []);
+  useLayoutEffect(() => {
+    if (complete) {
+      markHistory("rows");
+      markNextFrame("painted");
+      return;
+    }
+    // The next batch waits for the frame that shows this one.
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = afterNextFrame(() => {
+      timer = setTimeout(() => setMounted((count) => count + Math.min(count, MAX_BATCH)), 0);
+    });
+    return () => {
+      if (typeof cancelAnimationFrame === "function") cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, [complete, mounted]);
 
   const options = filterOptions ?? NO_OPTIONS;
   const emptySpan = HISTORY_COLUMNS.filter((c) => visible[c.key] === true).length;
+
+  // Formatting thousands of dates up front would slow the first paint; a date cell gets its
+  // title (the full date in the interface language) when the pointer first reaches it.
+  const titleDate = useCallback(
+    (event: MouseEvent<HTMLTableSectionElement>) => {
+      const cell = (event.target as Element).closest<HTMLElement>("td[data-date-cell]");
+      const id = cell?.parentElement?.getAttribute("data-ts");
+      if (!cell || !id || cell.dataset.titleLanguage === language) return;
+      cell.title = formatHistoryDate(Number(id), language);
+      cell.dataset.titleLanguage = language;
+    },
+    [language],
+  );
 
   // One listener for the whole body instead of one per row.
   const openRun = useCallback(
@@ -144,7 +208,7 @@ export function RunList({ runs, total, filterOptions, runsWithNotes, ...filters 
         <ColumnPicker visible={visible} setVisible={setVisible} t={t} />
       </div>
       <ScrollArea className="min-h-0 flex-1 overflow-auto rounded-lg border border-gray-700/60">
-        <table className="run-history-table w-full border-collapse text-left">
+        <table className="run-history-table w-full border-collapse text-left text-sm">
           <thead className="text-[11px] font-semibold tracking-wide text-gray-400 uppercase">
             <tr>
               {header("timestamp", "date", "w-px text-center whitespace-nowrap")}
@@ -160,7 +224,7 @@ export function RunList({ runs, total, filterOptions, runsWithNotes, ...filters 
               {shown.version && plain("version")}
             </tr>
           </thead>
-          <tbody onClick={openRun}>
+          <tbody onClick={openRun} onMouseOver={titleDate}>
             {sorted.length === 0 ? (
               <tr>
                 <td colSpan={Math.max(1, emptySpan)} className="px-3 py-8 text-center text-sm text-gray-500">
@@ -168,7 +232,7 @@ export function RunList({ runs, total, filterOptions, runsWithNotes, ...filters 
                 </td>
               </tr>
             ) : (
-              sorted.map((run) => (
+              (complete ? sorted : sorted.slice(0, mounted)).map((run) => (
                 <RunRow key={run.timestamp} run={run} view={view} note={runsWithNotes.get(noteKey(run))} />
               ))
             )}

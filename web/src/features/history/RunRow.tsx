@@ -1,21 +1,23 @@
 // One row of the history table. A table holds thousands of these, so a row takes every text
 // it shares with the others from one prepared view and subscribes to nothing itself.
 import { memo, type CSSProperties, type ReactNode } from "react";
-import { Check, Circle, StickyNote, Trophy, X } from "lucide-react";
+import { StickyNote, Trophy } from "lucide-react";
 import type { RunResult, RunSummary } from "../../native";
 import { characterColor } from "../../ui";
 import { characterIconPath } from "../../stand-ins/characters";
-import { HpBar, MonsterTooltip } from "../../stand-ins/entities";
+import { HpBar } from "../../ui";
+import { MonsterTooltip } from "../entities";
 import type { HistoryColumnKey } from "./columns";
 import { EncounterTypeBadge, type EncounterLabels } from "./EncounterTypeBadge";
-import { formatHistoryDate, formatRelativeTime, type Translate } from "./format";
+import type { Translate } from "./format";
 
 export interface RowView {
   shown: Readonly<Record<HistoryColumnKey, boolean>>;
   showName: boolean;
   showIcon: boolean;
   t: Translate;
-  language: string;
+  /** The run's age as shown ("3h"); ages repeat, so the view remembers their texts. */
+  age: (timestamp: number) => string;
   results: Readonly<Record<RunResult, string>>;
   gameModes: Readonly<Record<string, string>>;
   solo: string;
@@ -26,10 +28,10 @@ export interface RowView {
   killerName: (id: string) => string;
 }
 
-const RESULT_STYLES: Readonly<Record<RunResult, { className: string; icon: ReactNode }>> = {
-  win: { className: "text-emerald-400 bg-emerald-400/10", icon: <Check size={12} strokeWidth={3} /> },
-  loss: { className: "text-red-400 bg-red-400/10", icon: <X size={12} strokeWidth={3} /> },
-  abandon: { className: "text-amber-400 bg-amber-400/10", icon: <Circle size={8} strokeWidth={3} /> },
+const RESULT_CLASSES: Readonly<Record<RunResult, string>> = {
+  win: "text-emerald-400 bg-emerald-400/10",
+  loss: "text-red-400 bg-red-400/10",
+  abandon: "text-amber-400 bg-amber-400/10",
 };
 
 export function noteKey(run: RunSummary): string {
@@ -47,12 +49,12 @@ function CharacterCell({ run, view }: { run: RunSummary; view: RowView }) {
     if (view.showName) parts.push(<b key={`n${i}`}>{name}</b>);
   });
   if (view.showName && ids.length > 1) parts.push(<span key="close" className="text-gray-500">)</span>);
-  return <span className="run-history-character inline-flex items-center gap-1 whitespace-nowrap">{parts}</span>;
+  return <span className="run-history-character inline-flex items-center gap-0.5 whitespace-nowrap">{parts}</span>;
 }
 
 function RunRowImpl({ run, view, note }: { run: RunSummary; view: RowView; note: string | undefined }) {
   const { shown } = view;
-  const result = RESULT_STYLES[run.result] ?? RESULT_STYLES.loss;
+  const result = Object.hasOwn(RESULT_CLASSES, run.result) ? run.result : "loss";
   const gameMode = run.game_mode as string | undefined | null;
   return (
     <tr
@@ -60,18 +62,19 @@ function RunRowImpl({ run, view, note }: { run: RunSummary; view: RowView; note:
       className="run-history-row cursor-pointer border-t border-gray-700/40"
       style={{ "--row-color": characterColor(run.character) } as CSSProperties}
     >
-      <td className="w-px px-3 py-2 text-center whitespace-nowrap text-gray-300" title={formatHistoryDate(run.timestamp, view.language)}>
-        {formatRelativeTime(run.timestamp, view.t)}
+      {/* The full date is written into the title when the pointer first reaches the cell. */}
+      <td data-date-cell className="w-px px-2.5 py-2 text-center whitespace-nowrap text-gray-300">
+        {view.age(run.timestamp)}
         {note !== undefined && <StickyNote size={12} className="ml-1 inline text-amber-400/60" aria-hidden />}
       </td>
-      <td className="px-3 py-2">
-        <span className={`inline-flex items-center gap-1 rounded px-2 py-0.5 text-xs font-medium whitespace-nowrap ${result.className}`}>
-          {result.icon}
+      <td className="px-2.5 py-2">
+        <span className={`inline-flex items-center gap-1 rounded px-2 py-0.5 text-xs font-medium whitespace-nowrap ${RESULT_CLASSES[result]}`}>
+          <span className={`run-result-icon ${result}`} />
           {view.results[run.result] ?? run.result}
         </span>
       </td>
       {shown.mode && (
-        <td className="px-3 py-2">
+        <td className="px-2.5 py-2">
           {run.player_count > 1 ? (
             <span
               className="rounded bg-violet-500/15 px-2 py-0.5 text-xs font-medium whitespace-nowrap text-violet-300"
@@ -85,15 +88,15 @@ function RunRowImpl({ run, view, note }: { run: RunSummary; view: RowView; note:
         </td>
       )}
       {shown.game_mode && (
-        <td className="px-3 py-2 text-xs whitespace-nowrap text-gray-300">
+        <td className="px-2.5 py-2 text-xs whitespace-nowrap text-gray-300">
           {gameMode == null ? "—" : (view.gameModes[gameMode] ?? gameMode)}
         </td>
       )}
-      <td className="px-3 py-2 text-sm">
+      <td className="px-2.5 py-2 text-sm">
         <CharacterCell run={run} view={view} />
       </td>
       {shown.ascension && (
-        <td className="px-3 py-2 text-center whitespace-nowrap tabular-nums">
+        <td className="px-2.5 py-2 text-center whitespace-nowrap tabular-nums">
           {run.ascension}
           {run.first_ascension_clear === true && (
             <span title={view.firstClear} className="ml-1 inline-block align-[-2px] text-amber-400">
@@ -102,21 +105,21 @@ function RunRowImpl({ run, view, note }: { run: RunSummary; view: RowView; note:
           )}
         </td>
       )}
-      {shown.last_act && <td className="px-3 py-2 text-sm whitespace-nowrap text-gray-300">{view.actLabel(run.last_act)}</td>}
+      {shown.last_act && <td className="px-2.5 py-2 text-sm whitespace-nowrap text-gray-300">{view.actLabel(run.last_act)}</td>}
       {shown.hp && (
-        <td className="px-3 py-2">
+        <td className="px-2.5 py-2">
           <HpBar current={run.final_hp} max={run.final_max_hp} />
         </td>
       )}
       {shown.gold && (
-        <td className="px-3 py-2 text-xs whitespace-nowrap tabular-nums">
+        <td className="px-2.5 py-2 text-xs whitespace-nowrap text-gray-500 tabular-nums">
           <span className="text-amber-300/70">{run.final_gold}</span>
-          <span className="text-gray-500"> / </span>
+          {" / "}
           <span className="text-amber-300/40">{run.total_gold_gained}</span>
         </td>
       )}
       {shown.killed_by && (
-        <td className="px-3 py-2 text-sm">
+        <td className="px-2.5 py-2 text-sm">
           {run.killed_by ? (
             <MonsterTooltip monsterId={run.killed_by} ascension={run.ascension}>
               <span className="inline-flex max-w-[16rem] items-center gap-1.5">
@@ -129,7 +132,7 @@ function RunRowImpl({ run, view, note }: { run: RunSummary; view: RowView; note:
           )}
         </td>
       )}
-      {shown.version && <td className="px-3 py-2 text-xs whitespace-nowrap text-gray-500">{run.build_id}</td>}
+      {shown.version && <td className="px-2.5 py-2 text-xs whitespace-nowrap text-gray-500">{run.build_id}</td>}
     </tr>
   );
 }

@@ -6,20 +6,26 @@ const MINUTE = 60_000;
 const HOUR = 3_600_000;
 const DAY = 86_400_000;
 
-/** The age of a run ("3h", "2w"); a run dated in the future is "just now". */
-export function formatRelativeTime(timestamp: number, t: Translate, now: number = Date.now()): string {
+/** The text key and number of a run's age; a run dated in the future is "just now". */
+export function relativeAge(timestamp: number, now: number = Date.now()): [key: string, n: number] {
   const elapsed = now - timestamp * 1000;
   const minutes = Math.floor(elapsed / MINUTE);
   const hours = Math.floor(elapsed / HOUR);
   const days = Math.floor(elapsed / DAY);
   const weeks = Math.floor(days / 7);
   const months = Math.floor(days / 30);
-  if (minutes < 1) return t("relative_time.just_now");
-  if (minutes < 60) return t("relative_time.minutes", { n: minutes });
-  if (hours < 24) return t("relative_time.hours", { n: hours });
-  if (days < 7) return t("relative_time.days", { n: days });
-  if (weeks < 5) return t("relative_time.weeks", { n: weeks });
-  return t("relative_time.months", { n: months });
+  if (minutes < 1) return ["relative_time.just_now", 0];
+  if (minutes < 60) return ["relative_time.minutes", minutes];
+  if (hours < 24) return ["relative_time.hours", hours];
+  if (days < 7) return ["relative_time.days", days];
+  if (weeks < 5) return ["relative_time.weeks", weeks];
+  return ["relative_time.months", months];
+}
+
+/** The age of a run ("3h", "2w"). */
+export function formatRelativeTime(timestamp: number, t: Translate, now: number = Date.now()): string {
+  const [key, n] = relativeAge(timestamp, now);
+  return t(key, { n });
 }
 
 // Building a formatter is far dearer than using one; a table formats thousands of dates.
