@@ -13,7 +13,6 @@ function PageTitle({ labelKey, detail }: { labelKey: string; detail?: string }) 
 }
 
 export const RunDetailPage = () => <PageTitle labelKey="sidebar.nav_history" detail={useParams().timestamp} />;
-export const MyStatsPage = () => <PageTitle labelKey="sidebar.nav_my_statistics" />;
 export const GlobalStatsPage = () => <PageTitle labelKey="sidebar.nav_global_statistics" />;
 export const CharacterStatsPage = () => (
   <PageTitle labelKey="sidebar.nav_global_statistics" detail={useParams().characterSlug} />
@@ -21,3 +20,4 @@ export const CharacterStatsPage = () => (
 export const AchievementsPage = () => <PageTitle labelKey="sidebar.nav_achievements" />;
 export { SettingsPage, PrivacyPage } from "../features/settings";
 export { HistoryPage } from "../features/history";
+export { MyStatsPage } from "../features/stats";

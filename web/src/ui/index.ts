@@ -22,3 +22,8 @@ export {
 } from "./entities/display";
 export { SortableHeader, type SortDirection } from "./SortableHeader";
 export { RunListSkeleton } from "./RunListSkeleton";
+export { StatCard } from "./StatCard";
+export { CharacterPicker, type CharacterPickerOption } from "./CharacterPicker";
+export { ToggleButton } from "./ToggleButton";
+export { Switch } from "./Switch";
+export { SearchInput } from "./SearchInput";
