@@ -46,6 +46,13 @@ else
   failed=$((failed + 1))
 fi
 
+if [ -x tests/stats_probe.sh ]; then
+  stage "web: statistics against the native engine"
+  tests/stats_probe.sh 2>&1 | tee "$log"
+  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+  passed=$((passed + $(cut -d' ' -f1 <<<"${w:-0 passed, 1 failed}"))); failed=$((failed + $(cut -d' ' -f3 <<<"${w:-0 passed, 1 failed}")))
+fi
+
 stage "native: AddressSanitizer + UndefinedBehaviorSanitizer"
 if cmake -S native -B build-asan -G Ninja -DVARN_SANITIZE=address,undefined -DVARN_BENCH=OFF -DVARN_SHELL=OFF >/dev/null &&
    cmake --build build-asan -j "$jobs"; then
