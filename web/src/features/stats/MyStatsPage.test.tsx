@@ -66,7 +66,7 @@ afterEach(() => {
 test("a fresh install loads the unfiltered summary, then the standard runs, and fills the key figures", async () => {
   const all = makeSummary({ total_runs: 9 });
   const standard = makeSummary();
-  native.answer("get_stats_summary", ({ filter }) => (filter === null ? all : standard));
+  native.answer("get_stats_summary", ({ filter }: { filter: StatsFilter | null }) => (filter === null ? all : standard));
   renderPage();
   expect(screen.getAllByTestId("stat-card")).toHaveLength(7);
   expect(screen.queryAllByTestId("stat-value")).toHaveLength(0);
@@ -112,7 +112,7 @@ test("ten filter clicks 150 ms apart make one query, 200 ms after the last", asy
 test("an older statistics answer arriving after a newer one is dropped", async () => {
   vi.useFakeTimers();
   const pending: ((s: StatsSummary) => void)[] = [];
-  native.answer("get_stats_summary", ({ filter }) =>
+  native.answer("get_stats_summary", ({ filter }: { filter: StatsFilter | null }) =>
     filter === null ? makeSummary() : new Promise<StatsSummary>((resolve) => pending.push(resolve)),
   );
   renderPage();

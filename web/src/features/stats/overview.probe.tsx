@@ -1,9 +1,5 @@
 // The overview's key figures against the native engine: the page's own filter goes through
 // varn-probe, and the figures shown equal the summary the probe gives for that filter.
-import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
 import { render, screen, waitFor, cleanup } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
 import { AppContext } from "../../app/AppContext";
@@ -11,7 +7,7 @@ import { i18n } from "../../i18n/react";
 import { fakeUpdater } from "../updates/__mocks__/fakeUpdater";
 import type { StatsFilter, StatsSummary } from "../../native";
 import { characterDisplayName } from "../../ui";
-import { ProbeSession, probeBuilt, PROBE } from "./probeSession";
+import { openProbeOnRuns, probeBuilt, PROBE, type ProbeSession } from "../../../scripts/probe-session.mjs";
 import { formatRunTimeShort } from "./format";
 
 const session = vi.hoisted(() => ({ current: null as null | { call: (n: string, a?: Record<string, unknown>) => Promise<unknown> } }));
@@ -27,9 +23,8 @@ vi.mock("../../native/bridge", () => ({
   setRejectionSink: () => {},
 }));
 
-const ROOT = resolve(__dirname, "../../../..");
-let appdata = "";
 let probe: ProbeSession;
+let closeProbe = () => {};
 
 if (!probeBuilt) console.warn(`overview figures against the native engine skipped: ${PROBE} is not built`);
 
@@ -41,15 +36,10 @@ beforeAll(async () => {
     disconnect() {}
   };
   if (!probeBuilt) return;
-  appdata = mkdtempSync(join(tmpdir(), "varn-stats-probe-"));
-  // Every game mode and some multiplayer runs; real ids when the game data is at hand.
-  const args = [join(ROOT, "tools/gen_runs.py"), "--layout", "appdata", "--out", appdata, "--count", "400",
-    "--seed", "20", "--multiplayer-share", "0.25", "--steam-id", "76561198000000001"];
-  if (process.env.VARN_GAME_DATA ?? "") args.push("--gamedata", process.env.VARN_GAME_DATA!);
-  execFileSync("python3", args);
-  probe = new ProbeSession(appdata);
+  const opened = await openProbeOnRuns({ count: 400, seed: 20 });
+  probe = opened.session;
+  closeProbe = opened.close;
   session.current = probe;
-  await probe.call("initialize");
   topCharacter = ((await probe.call("get_stats_summary", { filter: null })) as StatsSummary).most_played_character;
 });
 
@@ -57,10 +47,7 @@ function withTop<T>(value: T): T {
   return JSON.parse(JSON.stringify(value).replaceAll(TOP, topCharacter)) as T;
 }
 
-afterAll(() => {
-  probe?.close();
-  if (appdata) rmSync(appdata, { recursive: true, force: true });
-});
+afterAll(() => closeProbe());
 
 beforeEach(async () => {
   localStorage.clear();
