@@ -24,7 +24,7 @@ xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- bash -c '
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
   sleep 0.5
-  python3 "$0/test_settings_ui.py" "${@:1}"
+  python3 "$0/test_stats_ui.py" "${@:1}"
   rc=$?
   kill $wm 2>/dev/null
   exit $rc' "$here" "$@"
