@@ -70,7 +70,7 @@ def main():
     appdata = su.with_many_runs(tw.fresh_appdata(), opts.runs)
     app = tw.App(appdata, XDG_CONFIG_HOME=config, **ui.ENGLISH)
     try:
-        ui.wait_for_frame(app)
+        su.wait_for_frame(app)
         st.go(app, "/stats")
         su.overview_drawn(app, "benchmark")
         app.s.script("document.querySelectorAll('*').forEach(e => { if (e.scrollTop) e.scrollTop = 0; })")

@@ -61,6 +61,13 @@ def with_many_runs(appdata, count=1000):
     return appdata
 
 
+def wait_for_frame(app):
+    """The frame under the own title bar; reading 1,000 runs takes longer than a few."""
+    wait_for(lambda: app.s.script(
+        "return !document.querySelector('[role=status]') && !!document.querySelector('[data-testid=title-bar]')"
+        " && !!document.querySelector('a[href=\"/stats\"]')"), "the frame", timeout=90)
+
+
 def no_key_paths(app, where):
     st.no_key_paths(app, where)
     eq(STATS_KEY_PATH.findall(app.s.script("return document.body.innerText")), [], f"statistics key paths on {where}")
@@ -116,8 +123,12 @@ def tooltip_on(app, css, what, dx=0.5, dy=0.5):
 def overview_in_english_and_japanese_with_a_drill_down_into_a_run():
     app = ui.start(with_many_runs(fresh_appdata()))
     try:
-        ui.wait_for_frame(app)
-        st.go(app, "/stats")
+        wait_for_frame(app)
+        try:
+            st.go(app, "/stats")
+        except AssertionError:
+            ui.shoot(app, "stats-no-route.png")
+            raise
         state = overview_drawn(app, "en")
         ok, summary = app.s.invoke("get_stats_summary", {"filter": {"game_mode": ["standard"]}})
         eq(ok, "ok", "summary")
@@ -148,9 +159,12 @@ def overview_in_english_and_japanese_with_a_drill_down_into_a_run():
 
         # A bar opens its runs; a run opens its page.
         scroll_into_view(app, "[data-chart=by-character]")
+        # The drill-down lists every cached run of the character, whatever the page's filter.
+        ok, everything = app.s.invoke("get_stats_summary", {"filter": None})
+        all_runs = next(r["total"] for r in everything["by_character"] if r["character"] == first["character"])
         real_click(app, "[data-testid=character-bar] rect:last-of-type")
         wait_for(lambda: app.s.script("return document.querySelector('[role=dialog] [data-testid=drilldown-count]')?.textContent")
-                 == f"{first['total']} runs", "the drill-down with the character's runs", timeout=20)
+                 == f"{all_runs} runs", "the drill-down with the character's runs", timeout=20)
         check(app.s.script("return document.querySelector('[role=dialog] h2').textContent").startswith("Runs — "),
               "drill-down title")
         ui.shoot(app, "stats-drilldown-en.png")

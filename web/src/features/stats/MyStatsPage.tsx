@@ -81,7 +81,7 @@ export function MyStatsPage() {
   return (
     <div data-testid="my-stats-page" className="flex flex-col gap-4">
       {loaded.characters.length > 0 && (
-        <div data-testid="stats-header" className="sticky top-0 z-20 -mx-1 flex flex-col gap-2 bg-gray-900/95 px-1 pt-1 pb-2 backdrop-blur">
+        <div data-testid="stats-header" className="sticky -top-3 z-20 -mx-1 -mt-3 flex flex-col gap-2 bg-gray-900 px-1 pt-4 pb-2">
           <FilterBar
             matchCount={stats?.total_runs ?? 0}
             totalCount={loaded.totalCount}

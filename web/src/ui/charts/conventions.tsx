@@ -22,7 +22,7 @@ export const GRID = Object.freeze({ strokeDasharray: "3 3", stroke: "#374151" })
 export const TICK = Object.freeze({ fill: "#9ca3af", fontSize: 12 });
 export const DENSE_TICK = Object.freeze({ fill: "#9ca3af", fontSize: 11 });
 export const SECONDARY_TICK = Object.freeze({ fill: "#6b7280", fontSize: 11 });
-export const BAR_HOVER = Object.freeze({ fill: "rgba(255,255,255,0.05)" });
+export const BAR_HOVER = Object.freeze({ fill: "rgba(255,255,255,0.05)", stroke: "none" });
 
 /** One decimal and "%". */
 export function percent(value: number): string {
