@@ -3,11 +3,6 @@
 chart out of its loading state with its chart surface present, in the real window on 5,000
 generated runs, with animations off. Prints figures; not part of the test run.
 
-The window's bridge currently crashes the application on the second answer of about a
-megabyte (a 5,000-run summary), so the page's statistics calls are answered inside the page
-with the answers varn-probe computed for the same filters; the native query time is measured
-through varn-probe beside it, and the two add up to the figure a working bridge would give.
-
   tests/window/bench_stats_overview.py [--runs 5000] [--changes 20]
 
 Needs a test build in build/ (VARN_BIN picks another binary); starts its own Xvfb when no
@@ -15,12 +10,10 @@ display is set.
 """
 import argparse
 import os
-import json
 import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 if not os.environ.get("DISPLAY"):
@@ -55,44 +48,11 @@ const charts = () => [...document.querySelectorAll('[data-testid=overview-tab] [
 requestAnimationFrame(poll);
 """
 
-# Answers the page's statistics calls from the given answers (keyed by command and filter);
-# every other call goes to the native side.
-STUB = """
-const answers = JSON.parse(window.__benchChunks.join(''));
-const port = window.webkit.messageHandlers.varn;
-const post = port.postMessage.bind(port);
-port.postMessage = m => {
-  const key = m.cmd + ' ' + JSON.stringify(JSON.parse(m.args).filter ?? null);
-  return key in answers ? Promise.resolve(answers[key]) : post(m);
-};
+QUERY = """
+const [filter, done] = arguments;
+const start = performance.now();
+window.__VARN__.invoke('get_stats_summary', {filter}).then(s => done([performance.now() - start, s.total_runs]));
 """
-
-
-class Probe:
-    def __init__(self, appdata):
-        probe = os.path.join(tw.ROOT, "build", "bin", "varn-probe")
-        self.p = subprocess.Popen([probe, "session"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL, text=True, env=dict(os.environ, APPDATA=appdata))
-        self.call("initialize", {})
-
-    def call(self, name, args):
-        start = time.perf_counter()
-        self.p.stdin.write(f"{name} {json.dumps(args)}\n")
-        self.p.stdin.flush()
-        while True:
-            line = self.p.stdout.readline()
-            if line.startswith(("ok ", "err ")):
-                break
-        ms = (time.perf_counter() - start) * 1000
-        return ms, line[3:] if line.startswith("ok ") else None
-
-    def close(self):
-        self.p.stdin.close()
-        self.p.wait()
-
-
-def key(name, f):
-    return f"{name} {json.dumps(f, separators=(',', ':'))}"
 
 
 def main():
@@ -108,41 +68,24 @@ def main():
         f.write("[Settings]\ngtk-enable-animations=false\n")
 
     appdata = su.with_many_runs(tw.fresh_appdata(), opts.runs)
-    probe = Probe(appdata)
-    filters = [{"results": ["win"], "game_mode": ["standard"]}, {"game_mode": ["standard"]}]
-    answers, native = {}, []
-    for f in [None] + filters:
-        answers[key("get_stats_summary", f)] = probe.call("get_stats_summary", {"filter": f})[1]
-    page_answer = json.loads(probe.call("get_runs_page", {"filter": None})[1])
-    answers[key("get_runs_page", None)] = json.dumps({**page_answer, "runs": []})
-    for i in range(opts.changes):
-        native.append(probe.call("get_stats_summary", {"filter": filters[i % 2]})[0])
-    probe.close()
-    expected = [json.loads(answers[key("get_stats_summary", f)])["total_runs"] for f in filters]
-
     app = tw.App(appdata, XDG_CONFIG_HOME=config, **ui.ENGLISH)
     try:
         su.wait_for_frame(app)
-        # Large texts cross the automation channel in small pieces (it fails on megabytes too).
-        text = json.dumps(answers)
-        app.s.script("window.__benchChunks = []")
-        for i in range(0, len(text), 20_000):
-            app.s.script("window.__benchChunks.push(arguments[0])", text[i:i + 20_000])
-        app.s.script(STUB)
         st.go(app, "/stats")
         su.overview_drawn(app, "benchmark")
         app.s.script("document.querySelectorAll('*').forEach(e => { if (e.scrollTop) e.scrollTop = 0; })")
         reduced = app.s.script("return matchMedia('(prefers-reduced-motion: reduce)').matches")
-        page = []
+        filters = [{"results": ["win"], "game_mode": ["standard"]}, {"game_mode": ["standard"]}]
+        expected = [app.s.invoke("get_stats_summary", {"filter": f})[1]["total_runs"] for f in filters]
+        page, native = [], []
         for i in range(opts.changes):
             ms, shown = app.s.async_script(MEASURE, "Win", expected[i % 2], timeout=60)
             page.append(ms)
+            native.append(app.s.async_script(QUERY, filters[i % 2], timeout=60)[0])
         print(f"runs: {opts.runs}; filter changes: {opts.changes} (result filter win on/off); "
               f"visible charts: {shown}; reduced motion: {reduced}")
-        total = [p + n for p, n in zip(page, native)]
-        for name, values in (("page: filter change to charts drawn (answer in the page)", page),
-                             ("native: get_stats_summary through varn-probe", native),
-                             ("sum of the two", total)):
+        for name, values in (("filter change to charts drawn", page),
+                             ("get_stats_summary round trip (reference)", native)):
             values = sorted(values)
             p90 = values[min(len(values) - 1, int(len(values) * 0.9))]
             print(f"{name}: median {statistics.median(values):.0f} ms, p90 {p90:.0f} ms, "
