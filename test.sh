@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Varn and runs every test: web units, native units (plain, ASan+UBSan, TSan),
-# the reader's fuzzer for a bounded time, and the real-window tests under Xvfb.
+# the reader's fuzzer for a bounded time, the real-window tests under Xvfb, a window soak
+# (VARN_SOAK_MINUTES, default 3) and the window under ASan.
 set -uo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 cd "$root"
@@ -29,7 +30,10 @@ tools/setup.sh || { echo "0 passed, 1 failed"; exit 1; }
 
 if [ -f web/package.json ]; then
   stage "web: build and unit tests"
-  if (cd web && npm run --silent build) && (cd web && NO_COLOR=1 npm test --silent 2>&1 | tee "$log"); then
+  # The test build talks to the local cloud stand-in that the sign-in window tests start, and
+  # carries the developer gallery (route /gallery).
+  if (set -a && . tests/window/cloud.env && cd web && VITE_VARN_TEST_BUILD=1 npm run --silent build) &&
+     (cd web && NO_COLOR=1 npm test --silent 2>&1 | tee "$log"); then
     w=$(grep -E '^ *Tests +[0-9]+ passed' "$log" | tail -n 1 | sed -E 's/.*Tests +([0-9]+) passed.*/\1/')
     passed=$((passed + ${w:-0}))
   else
@@ -51,6 +55,39 @@ if [ -x tests/stats_probe.sh ]; then
   tests/stats_probe.sh 2>&1 | tee "$log"
   w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
   passed=$((passed + $(cut -d' ' -f1 <<<"${w:-0 passed, 1 failed}"))); failed=$((failed + $(cut -d' ' -f3 <<<"${w:-0 passed, 1 failed}")))
+fi
+
+if [ -x cloud/test/run.sh ]; then
+  stage "cloud: database (pgTAP) and function tests"
+  if cloud/test/all.sh 2>&1 | tee "$log"; then :; fi
+  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+  if [ -n "$w" ]; then
+    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
+  else
+    failed=$((failed + 1))
+  fi
+fi
+
+if [ -x cloud/standin/run-tests.sh ]; then
+  stage "cloud: stand-in end-to-end tests (real client library)"
+  if cloud/standin/run-tests.sh 2>&1 | tee "$log"; then :; fi
+  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+  if [ -n "$w" ]; then
+    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
+  else
+    failed=$((failed + 1))
+  fi
+fi
+
+if [ -x web/scripts/standin-e2e.sh ]; then
+  stage "web: sign-in flows against the cloud stand-in (real client library)"
+  if web/scripts/standin-e2e.sh 2>&1 | tee "$log"; then :; fi
+  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+  if [ -n "$w" ]; then
+    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
+  else
+    failed=$((failed + 1))
+  fi
 fi
 
 stage "native: AddressSanitizer + UndefinedBehaviorSanitizer"
@@ -84,6 +121,22 @@ fi
 if [ -x tests/window/run.sh ]; then
   stage "real-window tests"
   if tests/window/run.sh 2>&1 | tee "$log"; then :; fi
+  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+  if [ -n "$w" ]; then
+    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
+  else
+    failed=$((failed + 1))
+  fi
+fi
+
+# Window soak and the window under ASan: scripts of their own (tests/window/soak.sh, asan.sh).
+if [ -x tests/window/soak.sh ]; then
+  stage "real-window soak (${VARN_SOAK_MINUTES:-3} minutes)"
+  if tests/window/soak.sh --minutes "${VARN_SOAK_MINUTES:-3}"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+fi
+if [ -x tests/window/asan.sh ]; then
+  stage "real-window tests and soak under AddressSanitizer"
+  if tests/window/asan.sh 2>&1 | tee "$log"; then :; fi
   w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
   if [ -n "$w" ]; then
     passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))

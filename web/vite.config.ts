@@ -15,7 +15,7 @@ export default defineConfig({
     environment: "jsdom",
     globals: true,
     setupFiles: ["./src/test-setup.ts"],
-    include: ["src/**/*.test.{ts,tsx}"],
+    include: ["src/**/*.test.{ts,tsx}", "eslint/**/*.test.js"],
     // Tests run on the catalogue's hand-made fixture, never on the build's game data (the
     // replacements resolve beside the importing module in src/features/catalogue).
     alias: [

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "cache/run_cache.hpp"
@@ -60,6 +61,36 @@ TEST_F(CacheStressTest, ReportsAndQueriesInterleave) {
   }
   reporter.join();
   ::testing::internal::GetCapturedStderr();
+}
+
+// 20,000 run files dropped into the watched folder at once: more changes than inotify's
+// queue holds. The watch re-reads the folder, so the cache ends equal to a fresh read.
+TEST_F(CacheStressTest, AFloodOfFilesEndsEqualToAFreshRead) {
+  const fs::path dir = history("1", "profile1");
+  fs::create_directories(dir);
+  const AppConfig config{"1", "profile1", std::nullopt};
+  auto sink = std::make_shared<testing::RecordingSink>();
+  RunCache cache;
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(cache.populate(config, sink));
+  constexpr int kFiles = 20000;
+  const std::string text = run_json();
+  for (int id = 1; id <= kFiles; ++id) write_text(dir / (std::to_string(id) + ".run"), text);
+
+  // Done once every file is cached and the watch has been quiet for a moment.
+  std::size_t events = 0;
+  for (int i = 0; i < 1800; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::size_t now = sink->events().size();
+    if (cache.all_summaries().size() == kFiles && now == events) break;
+    events = now;
+  }
+  RunCache fresh{[](WatchCallback) -> Result<std::unique_ptr<FolderWatcher>> { return make_error("off"); }};
+  (void)fresh.populate(config, nullptr);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(fresh.all_summaries().size(), static_cast<std::size_t>(kFiles));
+  EXPECT_TRUE(cache.all_summaries() == fresh.all_summaries()) << cache.all_summaries().size() << " cached";
+  EXPECT_NE(log.find("; re-reading " + dir.native()), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "cache/run_cache.hpp"
 #include "library_fixture.hpp"
 
@@ -161,6 +164,52 @@ TEST_F(RunCacheTest, FailuresAndTheStateTheyLeave) {
   populate(config);
   EXPECT_EQ(last_result.error(), "Failed to create file watcher: Too many open files (os error 24)");
   EXPECT_EQ(cache.current_config(), config);
+}
+
+// A FIFO or a link to a device under a run's name is skipped like a malformed file; the
+// alarm turns a read that blocks into a failure instead of a hang.
+TEST_F(RunCacheTest, SpecialFilesAreSkippedWithoutBlocking) {
+  write_text(dir() / "1.run", run_json());
+  ASSERT_EQ(::mkfifo((dir() / "2.run").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir() / "3.run");
+  ::alarm(20);
+  const std::string log = populate(config);
+  ASSERT_TRUE(last_result) << last_result.error();
+  EXPECT_EQ(timestamps(cache.all_summaries()), std::vector<std::uint64_t>{1});
+  for (const char* name : {"2.run", "3.run"}) {
+    EXPECT_THAT(log, HasSubstr("[varn] Skipping malformed run file: Failed to read " + (dir() / name).native() +
+                               ": not a regular file\n"));
+  }
+  WatchReport report;
+  report.kind = WatchKind::Create;
+  report.paths = {dir() / "2.run", dir() / "3.run"};
+  ::testing::internal::CaptureStderr();
+  watches.made.back()->callback(report);
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(), HasSubstr("[varn] Watcher: skip " + (dir() / "2.run").native()));
+  ::alarm(0);
+  EXPECT_EQ(timestamps(cache.all_summaries()), std::vector<std::uint64_t>{1});
+}
+
+// A run written while a fill reads the folder is reported by the new watch, held, and
+// applied once the new runs are in place (here: while the old watch is being stopped).
+TEST_F(RunCacheTest, RunsWrittenDuringAFillAreKept) {
+  write_text(dir() / "1.run", run_json());
+  populate(config);
+  watches.made[0]->on_stop = [&] {
+    write_text(dir() / "2.run", run_json());
+    if (watches.made.size() < 2) return;
+    WatchReport report;
+    report.kind = WatchKind::Create;
+    report.paths = {dir() / "2.run"};
+    watches.made[1]->callback(report);
+  };
+  const std::size_t before = sink->events().size();
+  const std::string log = populate(config);
+  ASSERT_TRUE(last_result);
+  EXPECT_THAT(log, HasSubstr("[varn] Cache populated (1 runs) in "));
+  EXPECT_THAT(log, HasSubstr("[varn] Cache updated: 1 new/modified run(s)\n"));
+  EXPECT_EQ(timestamps(cache.all_summaries()), (std::vector<std::uint64_t>{2, 1}));
+  EXPECT_EQ(sink->events().size(), before + 1);
 }
 
 TEST_F(RunCacheTest, RelicQueryLooksAtEveryPlayerExactly) {

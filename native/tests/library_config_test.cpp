@@ -87,17 +87,20 @@ TEST_F(ConfigFileTest, ReadAndParseFailures) {
       {"\xEF\xBB\xBF{}", "Failed to parse config: expected value at line 1 column 1"},
       {"\xFF", "Failed to read config: stream did not contain valid UTF-8"},
   };
+  // Each message ends with the file's full path, so a user knows what to mend or remove.
+  const std::string where = " (file: " + config_file().native() + ")";
   for (const Case& c : cases) {
     write_text(config_file(), c.text);
     auto loaded = load_config();
     ASSERT_FALSE(loaded) << c.text;
-    EXPECT_EQ(loaded.error(), c.error);
+    EXPECT_EQ(loaded.error(), c.error + where);
   }
 }
 
 TEST_F(ConfigFileTest, FolderNamedConfigJson) {
   fs::create_directories(config_file());
-  EXPECT_EQ(load_config().error(), "Failed to read config: Is a directory (os error 21)");
+  EXPECT_EQ(load_config().error(),
+            "Failed to read config: Is a directory (os error 21) (file: " + config_file().native() + ")");
   EXPECT_EQ(delete_config().error(), "Failed to delete config: Is a directory (os error 21)");
   EXPECT_EQ(save_config(AppConfig{"1", "p", std::nullopt}).error(),
             "Failed to write config: Is a directory (os error 21)");

@@ -219,6 +219,11 @@ TEST_F(HistoryTest, RunDirectoryInfoReadsTheStoredConfiguration) {
   auto info = run_directory_info();
   ASSERT_TRUE(info) << info.error();
   EXPECT_EQ(*info, (RunDirectoryInfo{dir.native(), 2}));
+  // Only regular files count, through a link too: no folder, no dangling link.
+  fs::create_directory(dir / "3.run");
+  fs::create_symlink(dir / "gone", dir / "4.run");
+  fs::create_symlink(dir / "1.run", dir / "5.run");
+  EXPECT_EQ(run_directory_info()->file_count, 3u);
   fs::remove_all(dir);
   EXPECT_EQ(run_directory_info().error(), "History directory not found: " + dir.native());
 }

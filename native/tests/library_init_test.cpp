@@ -99,7 +99,8 @@ TEST_F(InitializeTest, ErrorsPassThrough) {
   write_text(config_file(), "{");
   auto status = init();
   ASSERT_FALSE(status);
-  EXPECT_EQ(status.error(), "Failed to parse config: EOF while parsing an object at line 1 column 1");
+  EXPECT_EQ(status.error(), "Failed to parse config: EOF while parsing an object at line 1 column 1 (file: " +
+                                config_file().native() + ")");
   EXPECT_EQ(init().error(), status.error());
   // The reset removes the unreadable file and detects.
   EXPECT_EQ(*reset(), InitStatus{InitNoSteamIds{}});
@@ -160,6 +161,35 @@ TEST_F(InitializeTest, SaveCustomPath) {
   EXPECT_EQ(cache.all_summaries().size(), 1u);
   EXPECT_EQ(quiet([&] { return save_custom_path(picked + "/4.run", cache, sink); }).error(),
             "Path is not a directory: " + picked + "/4.run");
+}
+
+// A path with a NUL (the system would see the folder before it) or a relative one is
+// refused when picked, and a stored one is treated like a missing folder.
+TEST_F(InitializeTest, CustomPathsMustBeAbsoluteWithoutNul) {
+  const std::string picked = (root() / "picked").native();
+  write_text(fs::path(picked) / "4.run", run_json());
+  const fs::path was = fs::current_path();
+  fs::current_path(root());  // "picked" would name the folder
+  const std::string with_nul = picked + std::string("\0/elsewhere", 11);
+  const std::pair<std::string, std::string> cases[] = {
+      {with_nul, "Invalid history folder path: " + picked + "\xEF\xBF\xBD/elsewhere"},
+      {"picked", "Invalid history folder path: picked"},
+      {"./picked", "Invalid history folder path: ./picked"},
+  };
+  for (const auto& [path, error] : cases) {
+    auto saved = quiet([&] { return save_custom_path(path, cache, sink); });
+    ASSERT_FALSE(saved) << path;
+    EXPECT_EQ(saved.error(), error);
+    EXPECT_FALSE(fs::exists(config_file()));
+  }
+
+  fs::create_directories(history("1", "profile1"));
+  for (const auto& [path, error] : cases) {
+    write_text(config_file(), R"({"steam_id":"","profile":"","custom_history_path":")" +
+                                  (path == with_nul ? picked + "\\u0000/elsewhere" : path) + "\"}");
+    EXPECT_EQ(*init(), ready("1", "profile1")) << path;
+  }
+  fs::current_path(was);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // positions, the skipping of unknown keys and the three failure forms of read_run_file.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "core/read_file.hpp"
 #include "records/app_config_read.hpp"
 #include "records/read_run_file.hpp"
 #include "records/run_file_traits.hpp"
@@ -351,6 +353,45 @@ TEST(RunFileRead, FailureFormsNameThePath) {
   Result<RunFile> good = read_run_file(write("1.run", R"({"seed":"S"})"));
   ASSERT_TRUE(good.ok()) << good.error();
   EXPECT_EQ(good->seed, "S");
+  std::filesystem::remove_all(dir);
+}
+
+// Whatever sits under a run's name in the folder, a read ends at once: a FIFO no one
+// writes, links to an endless device or a FIFO, a file beyond the size cap. Each read runs
+// in a child with an alarm and (without sanitizers) a memory limit, so a read that blocks
+// or floods fails the case instead of the test program.
+TEST(RunFileRead, SpecialFilesAreRefusedWithoutBlocking) {
+  auto dir = std::filesystem::temp_directory_path() / ("varn-special-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  ASSERT_EQ(::mkfifo((dir / "1.run").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "2.run");
+  std::filesystem::create_symlink(dir / "1.run", dir / "3.run");
+  { std::ofstream(dir / "4.run", std::ios::binary) << "{}"; }
+  std::filesystem::resize_file(dir / "4.run", kMaxRunFileBytes + 1);
+  const std::map<std::string, std::string> cases = {
+      {"1.run", "not a regular file"},
+      {"2.run", "not a regular file"},
+      {"3.run", "not a regular file"},
+      {"4.run", "file is larger than " + std::to_string(kMaxRunFileBytes) + " bytes"},
+  };
+  for (const auto& [name, reason] : cases) {
+    SCOPED_TRACE(name);
+    const auto path = dir / name;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(5);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+      rlimit rl{rlim_t{1} << 31, rlim_t{1} << 31};
+      ::setrlimit(RLIMIT_AS, &rl);
+#endif
+      Result<RunFile> r = read_run_file(path);
+      std::_Exit(!r.ok() && r.error() == "Failed to read " + path.string() + ": " + reason ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
   std::filesystem::remove_all(dir);
 }
 

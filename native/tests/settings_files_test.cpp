@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "command_fixture.hpp"
+#include "commands/settings_files.hpp"
 
 namespace varn::testing {
 namespace {
@@ -32,6 +33,35 @@ TEST_F(SettingsFiles, UpdatePrefsAreWrittenByteExactByEverySetter) {
   }
   EXPECT_EQ(outcome("get_dismissed_version"), "\"\"");
   EXPECT_EQ(outcome("get_close_behavior"), "null");
+}
+
+// At start: the folders narrowed to their owner, and the temporary copies a killed write
+// left (one of them of local_storage.json, with the session's tokens) removed; other
+// files, and names that only look alike, stay.
+TEST_F(SettingsFiles, StartTidiesTheAppFolders) {
+  const fs::path own = root() / "varn";
+  const fs::path shell = root() / "com.morvi.varn";
+  const char* stale[] = {".local_storage.json.Ab12Cd", ".config.json.zzzzzz", "..startup_pending.a1b2c3",
+                         ".update_prefs.json.QWERTY"};
+  const char* kept[] = {"local_storage.json", ".local_storage.json.bak", ".config.json.Ab12Cd7", "notes.Ab12Cd"};
+  for (const char* name : stale) write_text(own / name, "{}");
+  for (const char* name : kept) write_text(own / name, "{}");
+  write_text(shell / "..window-state.json.x1Y2z3", "{}");
+  write_text(shell / ".window-state.json.x1Y2z3", "{}");
+  write_text(shell / ".window-state.json", "{}");
+  fs::create_directories(own / ".config.json.dir123");
+  fs::permissions(own, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_exec);
+  fs::permissions(shell, fs::perms::all);
+
+  tidy_app_folders();
+  for (const char* name : stale) EXPECT_FALSE(fs::exists(own / name)) << name;
+  for (const char* name : kept) EXPECT_TRUE(fs::exists(own / name)) << name;
+  EXPECT_TRUE(fs::exists(own / ".config.json.dir123"));
+  EXPECT_FALSE(fs::exists(shell / "..window-state.json.x1Y2z3"));
+  EXPECT_FALSE(fs::exists(shell / ".window-state.json.x1Y2z3"));
+  EXPECT_TRUE(fs::exists(shell / ".window-state.json"));
+  EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(shell).permissions(), fs::perms::owner_all);
 }
 
 TEST_F(SettingsFiles, UpdatePrefsReading) {

@@ -101,6 +101,51 @@ TEST_F(WatchEventTest, RenameRemovesTheOldIdAndCachesTheNew) {
   EXPECT_EQ(events(), 2u);
 }
 
+// Another spelling of a cached id going away leaves the run its own file provides.
+TEST_F(WatchEventTest, RemovalDropsOnlyTheRunItsFileProvided) {
+  write_text(dir() / "015.run", run_json("CHARACTER.OTHER"));
+  fs::remove(dir() / "015.run");
+  EXPECT_EQ(report(WatchKind::Remove, {"015.run"}), "");
+  EXPECT_EQ(report(WatchKind::Modify, {"015.run"}), "");  // moved away
+  ASSERT_NE(cache.run_by_id(15), nullptr);
+  EXPECT_EQ(cache.run_by_id(15)->players.at(0).character, "CHARACTER.OLD");
+  EXPECT_EQ(events(), 0u);
+
+  // Once the other spelling provides the run, its removal drops it.
+  write_text(dir() / "015.run", run_json("CHARACTER.OTHER"));
+  report(WatchKind::Modify, {"015.run"});
+  fs::remove(dir() / "015.run");
+  EXPECT_EQ(report(WatchKind::Remove, {"015.run"}), "");
+  EXPECT_EQ(cache.run_by_id(15), nullptr);
+}
+
+// Lost reports (queue overflow, folder replaced): the cache becomes the folder's fresh
+// read; a folder that cannot be listed leaves the cache as it was.
+TEST_F(WatchEventTest, RescanReconcilesWithTheFolder) {
+  write_text(dir() / "16.run", run_json());
+  write_text(dir() / "17.run", "{\"players\":[");
+  fs::remove(dir() / "15.run");
+  WatchReport rescan;
+  rescan.kind = WatchKind::Rescan;
+  rescan.paths = {dir()};
+  rescan.note = "event queue overflowed";
+  ::testing::internal::CaptureStderr();
+  watches.made.back()->callback(rescan);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_THAT(log, ::testing::StartsWith("[varn] Watcher: event queue overflowed; re-reading " + dir().native() + "\n"));
+  EXPECT_THAT(log, ::testing::HasSubstr("[varn] Watcher: skip " + (dir() / "17.run").native() + ": Failed to parse "));
+  EXPECT_EQ(timestamps(cache), std::vector<std::uint64_t>{16});
+  EXPECT_EQ(events(), 1u);
+
+  rescan.paths = {root() / "gone"};
+  ::testing::internal::CaptureStderr();
+  watches.made.back()->callback(rescan);
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+              ::testing::HasSubstr("[varn] Watcher error: Failed to read history dir: No such file or directory"));
+  EXPECT_EQ(timestamps(cache), std::vector<std::uint64_t>{16});
+  EXPECT_EQ(events(), 1u);
+}
+
 TEST_F(WatchEventTest, IgnoredReports) {
   for (const char* name : {"notes.txt", "15.RUN", "15.run.tmp", "abc.run", "0.run"}) {
     write_text(dir() / name, run_json());
@@ -153,6 +198,26 @@ TEST_F(InotifyTest, MovedInCachedMovedOutRemovedSubfoldersIgnored) {
   EXPECT_TRUE(eventually({6}, 2));
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_THAT(log, ::testing::HasSubstr("[varn] Cache updated: 1 new/modified run(s)"));
+}
+
+// The watched folder deleted and made again, then replaced by a moved-in one: the new
+// folder is watched and its runs read.
+TEST_F(InotifyTest, ARemovedOrReplacedFolderIsWatchedAfresh) {
+  write_text(dir() / "5.run", run_json());
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(cache.populate(AppConfig{"1", "profile1", std::nullopt}, sink));
+  fs::remove_all(dir());
+  write_text(dir() / "8.run", run_json());
+  EXPECT_TRUE(eventually({8}, 2));
+  write_text(dir() / "9.run", run_json());
+  EXPECT_TRUE(eventually({9, 8}, 3));
+
+  write_text(root() / "other" / "3.run", run_json());
+  fs::rename(dir(), root() / "old");
+  fs::rename(root() / "other", dir());
+  EXPECT_TRUE(eventually({3}, 4));
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_THAT(log, ::testing::HasSubstr("[varn] Watcher: watching the history folder again; re-reading "));
 }
 
 TEST_F(InotifyTest, AFailingCallbackNeverEndsTheWatch) {

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Real-window tests of the varn executable under Xvfb with openbox as window manager.
-# Expects a test build in build/ (./test.sh makes one); VARN_BIN overrides the binary.
+# Expects a test build in build/ made with the cloud settings of cloud.env (./test.sh makes
+# one); VARN_BIN overrides the binary. The sign-in tests start the local cloud stand-in.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 bin=${VARN_BIN:-$root/build/bin/varn}
+# Every outside program the tests call; a fresh machine gets them from tools/setup.sh.
+for tool in xvfb-run Xvfb xauth dbus-run-session openbox WebKitWebDriver xdotool xprop import openssl gdbus \
+            cc pkg-config python3; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "real-window tests: $tool is missing; run tools/setup.sh"
+    echo "0 passed, 1 failed"
+    exit 1
+  fi
+done
 if [ ! -x "$bin" ]; then
   echo "real-window tests: $bin is missing"
   echo "0 passed, 1 failed"
@@ -24,7 +34,7 @@ xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- bash -c '
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
   sleep 0.5
-  python3 "$0/test_stats_ui.py" "${@:1}"
+  python3 "$0/all.py" "${@:1}"
   rc=$?
   kill $wm 2>/dev/null
   exit $rc' "$here" "$@"

@@ -1,8 +1,4 @@
-"""Real-window tests of the personal statistics page on 1,000 generated runs, with screenshots.
-
-Imports the settings tests (and through them every earlier file), so that one run prints one
-closing "N passed, N failed"; names on the command line pick tests from any file.
-"""
+"""Real-window tests of the personal statistics page on 1,000 generated runs, with screenshots."""
 import os
 import re
 import subprocess

@@ -49,11 +49,18 @@ def shoot(app, name):
     subprocess.run(["import", "-window", "root", os.path.join(tw.SHOTS, name)], check=True)
 
 
+def startup_title_bar(app):
+    """The title bar's buttons while the start-up views show: the window's own, no frame yet."""
+    return app.s.script("if (document.querySelector('[data-testid=sidebar]')) return 'frame';"
+                        "const bar = document.querySelector('[data-testid=title-bar]');"
+                        "return bar && [...bar.querySelectorAll('button')].map(b => b.getAttribute('aria-label'))")
+
+
 def wait_for_frame(app):
     """The loader has gone and the history route renders under the own title bar."""
     wait_for(lambda: app.s.script(
         "return location.pathname === '/' && !document.querySelector('[role=status]')"
-        " && !!document.querySelector('[data-testid=title-bar]')"
+        " && !!document.querySelector('[data-testid=sidebar]')"
         " && document.querySelector('h1')?.textContent === 'History'"), "the frame on \"/\"", timeout=20)
 
 
@@ -117,7 +124,7 @@ def two_steam_ids_ask_for_one_and_the_choice_reaches_the_frame():
         eq(app.s.script("return document.querySelector('h1').textContent"), "Select Steam Account", "dialog title")
         eq(app.s.script("return [...document.querySelectorAll('button .font-mono')].map(e => e.textContent)"),
            [STEAM_A, STEAM_B], "offered ids")
-        check(not app.s.script("return document.querySelector('[data-testid=title-bar]')"), "no frame yet")
+        eq(startup_title_bar(app), ["Minimize", "Maximize", "Close"], "window buttons on the choice")
         shoot(app, "webui-choice.png")
         # Saving the choice is held back so the loader can be seen while it waits.
         app.s.script("const port = window.webkit.messageHandlers.varn; const post = port.postMessage.bind(port);"
@@ -129,7 +136,7 @@ def two_steam_ids_ask_for_one_and_the_choice_reaches_the_frame():
         wait_for(lambda: app.s.script("return window.__held.length") == 1, "the held save")
         eq(app.s.script("return document.querySelector('[role=status]').nextElementSibling.textContent"),
            "Initializing...", "loader text")
-        check(not app.s.script("return document.querySelector('[data-testid=title-bar]')"), "no frame while saving")
+        eq(startup_title_bar(app), ["Minimize", "Maximize", "Close"], "window buttons while saving")
         shoot(app, "webui-loader.png")
         app.s.script("window.__held.forEach(release => release())")
         wait_for_frame(app)

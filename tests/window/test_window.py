@@ -41,6 +41,7 @@ class App:
     """One application process started through WebKitWebDriver."""
 
     def __init__(self, appdata, **env):
+        self.appdata = appdata
         self.dir = tempfile.mkdtemp(prefix="varn-run-")
         self.rc_file = os.path.join(self.dir, "rc")
         self.opened = os.path.join(self.dir, "opened")
@@ -234,6 +235,91 @@ def bridge_answers_refuses_and_keeps_scope():
         app.s.script("location.href = 'https://example.org/elsewhere'")
         time.sleep(0.5)
         eq(app.s.url(), before, "page after a scripted navigation")
+    finally:
+        app.close()
+
+
+class SlowAnswer:
+    """A feed route that answers "no update" once the engine's idle time has passed."""
+
+    def __iter__(self):
+        time.sleep(13)
+        return iter((204, b""))
+
+
+@test
+def many_calls_at_once_are_all_answered_and_the_window_lives_on():
+    appdata = fresh_appdata()
+    subprocess.run([sys.executable, os.path.join(ROOT, "tools", "gen_runs.py"), "--layout", "appdata",
+                    "--steam-id", "76561198000000001", "--out", appdata, "--count", "300", "--seed", "3"],
+                   check=True, capture_output=True)
+    work = tempfile.mkdtemp(prefix="varn-feed-")
+    feed = UpdateFeed(work)
+    endpoint = feed.offer("0.64.0", b"unused")
+    feed.routes["/update/linux-x86_64/0.63.0"] = SlowAnswer()
+    app = App(appdata, VARN_TEST_UPDATE_ENDPOINT=endpoint, VARN_TEST_UPDATE_CA=feed.ca,
+              VARN_TEST_UPDATE_PUBKEY=feed.pubkey)
+    try:
+        # Un-awaited, as pages switching quickly issue them; each answer is checked for its shape.
+        fire = ("const done = arguments[arguments.length - 1]; const names = arguments[0]; const calls = [];"
+                "for (let i = 0; i < 180; i++) { const name = names[i % 3];"
+                "  calls.push(window.__VARN__.invoke(name, name === 'get_run_directory_info' ? {} : {filter: null})"
+                "    .then(v => name === 'get_runs_page' ? typeof v.total : name === 'get_stats_summary'"
+                "      ? typeof v : typeof v.file_count, e => 'error: ' + e.message)); }"
+                "Promise.all(calls).then(done);")
+        names = ["get_runs_page", "get_stats_summary", "get_run_directory_info"]
+        eq(app.s.invoke("initialize")[0], "ok", "initialize")
+        for _ in range(2):
+            answers = app.s.async_script(fire, names, timeout=60)
+            eq(sorted(set(answers)), ["number", "object"], "kinds of answer")
+            eq(len(answers), 180, "answers")
+        # The engine drops its script context for messages after ten idle seconds: an answer
+        # that comes later, and the calls after it, still arrive.
+        eq(app.s.invoke("plugin:updater|check"), ["ok", None], "an update check answered after 13 s")
+        answers = app.s.async_script(fire, names, timeout=60)
+        eq(len(answers), 180, "answers after the idle time")
+        eq(app.exit_code(0), None, "exit code while running")
+    finally:
+        app.close()
+        feed.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+@test
+def only_the_top_frame_reaches_the_bridge_and_it_stays_on_the_app_origin():
+    app = App(fresh_appdata())
+    try:
+        # A sandboxed srcdoc frame (origin "null") and a same-page blank frame post to the
+        # handler directly, with and without a guessed token.
+        probe = (
+            "const done = arguments[0]; const seen = [];"
+            "window.addEventListener('message', e => { if (e.data && e.data.probe) {"
+            "  seen.push(e.data.result); if (seen.length === 4) done(seen.sort()); } });"
+            "function child() {"
+            "  const h = window.webkit.messageHandlers.varn;"
+            "  for (const token of [undefined, '0'.repeat(32)])"
+            "    h.postMessage({cmd: 'set_close_behavior', args: JSON.stringify({behavior: 'quit'}), token}).then("
+            "      v => parent.postMessage({probe: 1, result: 'ok ' + v}, '*'),"
+            "      e => parent.postMessage({probe: 1, result: 'err ' + (e && e.message || e)}, '*'));"
+            "}"
+            "const body = '<script>(' + child.toString() + ')()</' + 'script>';"
+            "const sandboxed = document.createElement('iframe'); sandboxed.sandbox = 'allow-scripts';"
+            "sandboxed.srcdoc = body; document.body.appendChild(sandboxed);"
+            "const plain = document.createElement('iframe'); plain.srcdoc = body; document.body.appendChild(plain);")
+        refused = "err Command set_close_behavior not allowed from this frame"
+        eq(app.s.async_script(probe), [refused] * 4, "calls from frames")
+        check(not os.path.exists(os.path.join(app.appdata, "varn", "update_prefs.json")), "no settings written")
+        eq(app.s.invoke("plugin:app|version"), ["ok", "0.63.0"], "the top frame still calls")
+
+        # The top frame cannot be made blank either: it stays on the application's page.
+        before = app.s.url()
+        app.s.script("window.__mark = 1")
+        for navigation in ("location.href = 'about:blank'", "location.replace('about:blank')"):
+            app.s.script(navigation)
+            time.sleep(1)
+            wait_for(lambda: app.s.url() == before, f"page after {navigation}")
+            wait_for_page(app.s)
+        eq(app.s.invoke("plugin:app|version"), ["ok", "0.63.0"], "bridge after the blank attempts")
     finally:
         app.close()
 
@@ -455,6 +541,11 @@ def tray_menu_over_appindicator_hides_shows_relabels_and_quits():
             # Without a click event on the icon, the first item brings the window back.
             eq([(t, e) for _, t, e in menu.items()], [("Varn", True), ("Minimize", True), ("Quit", True)],
                "menu at start")
+            # The interface labels the tray itself once it has mounted; relabel only after that.
+            wait_for(lambda: app.s.script("return document.getElementById('root').childElementCount > 0"),
+                     "the interface mounted")
+            app.s.async_script("const done = arguments[0];"
+                               "requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 100, 1)));")
             eq(app.s.invoke("set_tray_label", {"minimizeLabel": "Hide", "quitLabel": ""}), ["ok", None],
                "set_tray_label")
             wait_for(lambda: [t for _, t, _ in menu.items()] == ["Varn", "Hide", ""], "relabelled menu")
@@ -567,6 +658,18 @@ class UpdateFeed:
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
                 status, body = routes.get(self.path, (404, b""))
+                if status == "drip":  # a byte now and then, never done
+                    self.send_response(200)
+                    self.send_header("Content-Length", str(1 << 20))
+                    self.end_headers()
+                    for _ in range(100):
+                        try:
+                            self.wfile.write(b"x")
+                            self.wfile.flush()
+                        except OSError:
+                            return
+                        time.sleep(0.2)
+                    return
                 self.send_response(status)
                 if status in (301, 302):
                     self.send_header("Location", body.decode())
@@ -592,19 +695,20 @@ class UpdateFeed:
         return subprocess.run(["openssl", "pkeyutl", "-sign", "-rawin", "-inkey", self.sign_key, "-in", path],
                               check=True, capture_output=True).stdout
 
-    def signature(self, data):
+    def signature(self, data, version, target="linux-x86_64"):
+        """Signed as the release tool signs: the trusted comment names version and target."""
         import hashlib
         sig = self.ed25519(hashlib.blake2b(data, digest_size=64).digest())
-        comment = "timestamp:0\tfile:varn"
+        comment = f"timestamp:0\tfile:varn\tversion:{version}\ttarget:{target}"
         text = ("untrusted comment: signature\n" + b64(b"ED" + self.key_id + sig) + "\ntrusted comment: " + comment +
                 "\n" + b64(self.ed25519(sig + comment.encode())) + "\n")
         return b64(text.encode())
 
-    def offer(self, version, package, signed_bytes=None):
+    def offer(self, version, package, signed_bytes=None, signed_for=None):
         base = f"https://127.0.0.1:{self.port}"
+        signature = self.signature(signed_bytes or package, *(signed_for or (version,)))
         feed = {"version": version, "notes": "Fixes", "pub_date": "2026-12-01T00:00:00Z",
-                "platforms": {"linux-x86_64": {"url": base + "/pkg",
-                                               "signature": self.signature(signed_bytes or package)}}}
+                "platforms": {"linux-x86_64": {"url": base + "/pkg", "signature": signature}}}
         self.routes["/update/linux-x86_64/0.63.0"] = (200, json.dumps(feed).encode())
         self.routes["/pkg"] = (200, package)
         return base + "/update/{{target}}-{{arch}}/{{current_version}}"
@@ -632,17 +736,40 @@ def updater_installs_a_signed_newer_package_and_restarts_into_it():
     check(original.count(b"0.63.0") >= 1, "version string in the executable")
     package = original.replace(b"0.63.0", b"0.64.0")
     try:
+        # A killed install's temporary file is removed at the next start; look-alikes stay.
+        leftover, other = installed + ".update-Ab12Cd", installed + ".update-notes"
+        for path in (leftover, other):
+            open(path, "wb").close()
         # Refusals first: none of them may touch the installed file.
         endpoint = feed.offer("0.64.0", package + b"tampered", signed_bytes=package)
         app = App(fresh_appdata(), VARN_BIN=installed, VARN_TEST_UPDATE_ENDPOINT=endpoint,
-                  VARN_TEST_UPDATE_CA=feed.ca, VARN_TEST_UPDATE_PUBKEY=feed.pubkey)
+                  VARN_TEST_UPDATE_CA=feed.ca, VARN_TEST_UPDATE_PUBKEY=feed.pubkey,
+                  VARN_TEST_UPDATE_DEADLINE_MS="2000")
         try:
+            eq((os.path.exists(leftover), os.path.exists(other)), (False, True), "update leftovers at start")
             eq(app.s.invoke("get_app_environment"), ["ok", "installed"], "installed copy")
             ok, update = app.s.invoke("plugin:updater|check")
             eq((ok, update["version"], update["currentVersion"], update["body"]), ("ok", "0.64.0", "0.63.0", "Fixes"),
                "check")
             eq(app.s.invoke("plugin:updater|download_and_install", {"rid": update["rid"]}),
                ["err", "the update's signature does not match"], "tampered package")
+            # A genuine package signed for another release or platform is no update to 0.64.0.
+            for signed_for, message in ((("0.62.0",), "the update is signed for version 0.62.0, not 0.64.0"),
+                                        (("0.64.0", "windows-x86_64"),
+                                         "the update is signed for target windows-x86_64, not linux-x86_64")):
+                feed.offer("0.64.0", package, signed_for=signed_for)
+                ok, update = app.s.invoke("plugin:updater|check")
+                eq(app.s.invoke("plugin:updater|download_and_install", {"rid": update["rid"]}), ["err", message],
+                   f"package signed for {signed_for}")
+            # A download that trickles on forever ends at its deadline.
+            feed.offer("0.64.0", package)
+            feed.routes["/pkg"] = ("drip", b"")
+            ok, update = app.s.invoke("plugin:updater|check")
+            started = time.monotonic()
+            ok, message = app.s.invoke("plugin:updater|download_and_install", {"rid": update["rid"]})
+            check(ok == "err" and "Timeout" in message and time.monotonic() - started < 10,
+                  f"download deadline, got {message!r}")
+            os.unlink(other)
             for version in ("0.62.0", "0.63.0"):
                 feed.offer(version, package)
                 eq(app.s.invoke("plugin:updater|check"), ["ok", None], f"offer of {version}")

@@ -9,6 +9,7 @@
 import { existsSync, mkdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
+import { suffixOnlyVariables } from "../src/ui/entities/templateVars.js";
 
 const WEB_DIR = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const REPO_ROOT = resolve(WEB_DIR, "..");
@@ -465,7 +466,7 @@ export function importGameData(folder, read = readDataFile) {
     if (description !== null) RELIC_DESCRIPTIONS[relicId] = { description };
     else report.issue(`description of ${relicId}: placeholders cannot be filled; left out`);
   }
-  for (const [id, relic] of archiveRelics) {
+  for (const id of archiveRelics.keys()) {
     if (stableRelics.has(id)) continue;
     const description = relicDescription(id, null, {});
     if (description !== null) betaRelics[`RELIC.${id}`] = { description };
@@ -738,6 +739,12 @@ function summarize(report, t, monsterData, texts) {
     Object.keys(t.CARD_META),
     Object.keys(t.cardDetails),
   );
+  // The interface's loosest variable rule (a suffix match) may pick the wrong value: list each use.
+  for (const [id, card] of [...Object.entries(t.cardDetails), ...Object.entries(t.BETA_DATA.cards ?? {})]) {
+    for (const v of suffixOnlyVariables(card.description_raw, card.vars, card.upgrade)) {
+      report.issue(`${id}: template variable ${v.name} is found only by suffix, as the ${v.source} key "${v.key}"`);
+    }
+  }
   for (const [key, m] of Object.entries(monsterData.monsters)) {
     for (const mv of m.moves) {
       for (const p of mv.powers ?? []) {
@@ -792,7 +799,7 @@ export function writeOutput(result, outDir = OUTPUT_DIR) {
     if (!Object.keys(byCode).length) continue;
     mkdirSync(join(outDir, "gameTexts", family), { recursive: true });
     for (const [code, map] of Object.entries(byCode)) {
-      writeFileSync(join(outDir, "gameTexts", family, `${code}.json`), JSON.stringify(map));
+      writeFileSync(join(outDir, "gameTexts", family, `${family}-${code}.json`), JSON.stringify(map));
     }
   }
 }

@@ -88,7 +88,7 @@ Result<std::string> get_raw_run_data(std::uint64_t timestamp) {
   auto path = run_file_path(*config, timestamp);
   if (!path) return std::move(path).take_error();
   const std::string shown = path_text(*path);
-  auto text = read_utf8_file(*path);
+  auto text = read_regular_utf8_file(*path, kMaxRunFileBytes);
   if (!text) return make_error("Failed to read " + shown + ": " + text.error());
   auto document = json::parse_value(*text);
   if (!document) return make_error("Failed to parse " + shown + ": " + document.error());

@@ -54,6 +54,7 @@ Result<AppConfig> save_user_config(std::string_view steam_id, std::string_view p
 }
 
 Result<AppConfig> save_custom_path(std::string_view path, RunCache& cache, const std::shared_ptr<EventSink>& app) {
+  if (auto ok = check_custom_path(path); !ok) return std::move(ok).take_error();
   if (auto count = validate_history_folder(path); !count) return std::move(count).take_error();
   AppConfig config{"", "", std::string(path)};
   if (auto saved = save_config(config); !saved) return std::move(saved).take_error();

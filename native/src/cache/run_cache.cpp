@@ -46,7 +46,7 @@ std::vector<std::optional<Result<CachedRun>>> read_all(const std::vector<fs::pat
         }
         auto shared = std::make_shared<const RunFile>(std::move(*run));
         RunSummary summary = build_run_summary(*shared, *ids[i], steam_id);
-        results[i].emplace(CachedRun{std::move(shared), std::move(summary)});
+        results[i].emplace(CachedRun{std::move(shared), std::move(summary), paths[i].filename()});
       } catch (const std::bad_alloc&) {
         // One run that does not fit fails alone; nothing may escape a parsing thread.
         results[i].emplace(make_error("Failed to read " + path_text(paths[i]) + ": out of memory"));
@@ -65,6 +65,33 @@ std::vector<std::optional<Result<CachedRun>>> read_all(const std::vector<fs::pat
   for (auto& t : pool) t.join();
   return results;
 }
+
+// Holds a new watch's reports until the fill that started it has swapped in its runs, so
+// a run written while the folder is read is neither lost nor applied to the old runs.
+class WatchGate {
+ public:
+  template <class Apply>
+  void deliver(const WatchReport& report, Apply apply) {
+    std::lock_guard lock(mutex_);
+    if (!open_) {
+      pending_.push_back(report);
+      return;
+    }
+    apply(report);
+  }
+  template <class Apply>
+  void open(Apply apply) {
+    std::lock_guard lock(mutex_);
+    for (const WatchReport& report : pending_) apply(report);
+    pending_.clear();
+    open_ = true;
+  }
+
+ private:
+  std::mutex mutex_;
+  bool open_ = false;
+  std::vector<WatchReport> pending_;
+};
 
 }  // namespace
 
@@ -119,32 +146,61 @@ Result<void> RunCache::populate(const AppConfig& config, std::shared_ptr<EventSi
   return filled;
 }
 
-Result<void> RunCache::fill(const AppConfig& config, const std::shared_ptr<EventSink>& app) {
-  const auto started = std::chrono::steady_clock::now();
-  auto paths = list_run_files(config);
-  if (!paths) return std::move(paths).take_error();
-
+RunCache::RunData RunCache::read_runs(const std::vector<fs::path>& paths, const std::string& steam_id,
+                                      std::vector<std::pair<fs::path, std::string>>& skipped) {
   // Names that give no id, or the id 0, are skipped without a line.
-  std::vector<std::optional<std::uint64_t>> ids(paths->size());
-  for (std::size_t i = 0; i < paths->size(); ++i) {
-    ids[i] = run_id_from_path((*paths)[i]);
+  std::vector<std::optional<std::uint64_t>> ids(paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    ids[i] = run_id_from_path(paths[i]);
     if (ids[i] && *ids[i] == 0) ids[i].reset();
   }
-  auto read = read_all(*paths, ids, config.steam_id);
+  auto read = read_all(paths, ids, steam_id);
 
   // In path order: skip lines in that order, and the later path wins for one id.
   RunData fresh;
-  for (std::size_t i = 0; i < paths->size(); ++i) {
+  for (std::size_t i = 0; i < paths.size(); ++i) {
     if (!read[i]) continue;
     Result<CachedRun>& run = *read[i];
     if (!run) {
-      log_line("Skipping malformed run file: " + run.error());
+      skipped.emplace_back(paths[i], run.error());
       continue;
     }
     fresh.runs.insert_or_assign(*ids[i], std::move(*run));
   }
   read.clear();
   rebuild_sorted(fresh);
+  return fresh;
+}
+
+Result<void> RunCache::fill(const AppConfig& config, const std::shared_ptr<EventSink>& app) {
+  const auto started = std::chrono::steady_clock::now();
+  auto dir = resolve_history_dir(config);
+  if (!dir) return std::move(dir).take_error();
+  const std::string dir_text = path_text(*dir);
+
+  // The new watch starts before the folder is listed; its reports wait at the gate until
+  // the new runs are in place. A watch that cannot start fails the fill only after the swap.
+  auto gate = std::make_shared<WatchGate>();
+  auto apply = [this, app, steam_id = config.steam_id](const WatchReport& report) {
+    NullSink none;
+    handle_watch_event(report, app ? *app : static_cast<EventSink&>(none), steam_id);
+  };
+  std::unique_ptr<FolderWatcher> watcher;
+  std::optional<std::string> watch_error;
+  auto made = make_watcher_([gate, apply](const WatchReport& report) { gate->deliver(report, apply); });
+  if (!made) {
+    watch_error = "Failed to create file watcher: " + made.error();
+  } else if (auto watching = (*made)->watch(*dir); !watching) {
+    watch_error = "Failed to watch " + dir_text + ": " + watching.error();
+  } else {
+    watcher = std::move(*made);
+  }
+
+  auto paths = list_run_files(config);
+  if (!paths) return std::move(paths).take_error();
+  std::vector<std::pair<fs::path, std::string>> skipped;
+  RunData fresh = read_runs(*paths, config.steam_id, skipped);
+  for (const auto& [path, error] : skipped) log_line("Skipping malformed run file: " + error);
   const std::size_t count = fresh.runs.size();
   // The old watch stops before the swap, so none of its reports lands in the new runs.
   stop_watch();
@@ -157,26 +213,16 @@ Result<void> RunCache::fill(const AppConfig& config, const std::shared_ptr<Event
     std::unique_lock lock(config_lock_);
     config_ = config;
   }
-
-  auto dir = resolve_history_dir(config);
-  if (!dir) return std::move(dir).take_error();
-  auto watcher = make_watcher_([this, app, steam_id = config.steam_id](const WatchReport& report) {
-    NullSink none;
-    handle_watch_event(report, app ? *app : static_cast<EventSink&>(none), steam_id);
-  });
-  if (!watcher) return make_error("Failed to create file watcher: " + watcher.error());
-  const std::string dir_text = path_text(*dir);
-  if (auto watching = (*watcher)->watch(*dir); !watching) {
-    return make_error("Failed to watch " + dir_text + ": " + watching.error());
-  }
+  if (watch_error) return make_error(*watch_error);
   {
     std::lock_guard lock(watcher_lock_);
-    std::swap(watcher_, *watcher);
+    std::swap(watcher_, watcher);
   }
-  watcher->reset();  // a watch stored meanwhile, dropped outside the lock
+  watcher.reset();  // a watch stored meanwhile, dropped outside the lock
   log_line("Watching " + dir_text);
   log_line("Cache populated (" + std::to_string(count) + " runs) in " +
            format_duration(std::chrono::steady_clock::now() - started));
+  gate->open(apply);
   return {};
 }
 
@@ -222,11 +268,33 @@ std::vector<RunSummary> RunCache::summaries_with_relic(std::string_view relic_id
   return out;
 }
 
+void RunCache::reconcile(const WatchReport& report, EventSink& app, const std::string& steam_id) {
+  if (report.paths.empty()) return;
+  const fs::path& dir = report.paths.front();
+  log_line("Watcher: " + report.note + "; re-reading " + path_text(dir));
+  auto paths = list_run_files_in(dir);
+  if (!paths) {
+    log_line("Watcher error: " + paths.error());
+    return;
+  }
+  // Read outside the lock: the queries go on meanwhile, and only this thread changes runs.
+  std::vector<std::pair<fs::path, std::string>> skipped;
+  RunData fresh = read_runs(*paths, steam_id, skipped);
+  for (const auto& [path, error] : skipped) log_line("Watcher: skip " + path_text(path) + ": " + error);
+  {
+    std::unique_lock lock(data_lock_);
+    std::swap(data_, fresh);
+  }
+  fresh = RunData{};
+  emit_runs_updated(app);
+}
+
 void RunCache::handle_watch_event(const WatchReport& report, EventSink& app, const std::string& steam_id) {
   if (report.error) {
     log_line("Watcher error: " + *report.error);
     return;
   }
+  if (report.kind == WatchKind::Rescan) return reconcile(report, app, steam_id);
   if (report.kind == WatchKind::Other) return;
   std::vector<fs::path> paths;
   for (const fs::path& p : report.paths) {
@@ -241,9 +309,15 @@ void RunCache::handle_watch_event(const WatchReport& report, EventSink& app, con
     for (const fs::path& path : paths) {
       const auto id = run_id_from_path(path);
       if (!id || *id == 0) continue;
-      // A path that no longer exists (moved or renamed away) counts as a removal.
+      // A path that no longer exists (moved or renamed away) counts as a removal, and a
+      // removal drops the run only when this file provided it ("0123.run" going leaves
+      // the run of "123.run").
       if (report.kind == WatchKind::Remove || !path_exists(path)) {
-        removed = data_.runs.erase(*id) > 0 || removed;
+        const auto it = data_.runs.find(*id);
+        if (it != data_.runs.end() && it->second.file == path.filename()) {
+          data_.runs.erase(it);
+          removed = true;
+        }
         continue;
       }
       auto run = read_run_file(path);
@@ -253,7 +327,7 @@ void RunCache::handle_watch_event(const WatchReport& report, EventSink& app, con
       }
       auto shared = std::make_shared<const RunFile>(std::move(*run));
       RunSummary summary = build_run_summary(*shared, *id, steam_id);
-      data_.runs.insert_or_assign(*id, CachedRun{std::move(shared), std::move(summary)});
+      data_.runs.insert_or_assign(*id, CachedRun{std::move(shared), std::move(summary), path.filename()});
       ++updated;
     }
     if (updated == 0 && !removed) return;

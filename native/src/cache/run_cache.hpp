@@ -2,6 +2,7 @@
 // Every parsed run of the configured history folder with its summary, kept current by a
 // folder watcher. Three locks (run data, configuration, watcher), never nested.
 #include <chrono>
+#include <filesystem>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -27,6 +28,7 @@ namespace varn {
 struct CachedRun {
   std::shared_ptr<const RunFile> run;
   RunSummary summary;
+  std::filesystem::path file;  // the file name that provided the run: only its removal drops it
 };
 
 // The runs whose summary passes a filter; element i of both lists is the same run.
@@ -53,7 +55,8 @@ class RunCache {
   // Runs in which any player holds the relic (exact bytes), newest first.
   std::vector<RunSummary> summaries_with_relic(std::string_view relic_id) const;
 
-  // The watch's callback: runs on the watcher's thread.
+  // The watch's callback: runs on the watcher's thread (reports that arrive while a fill
+  // reads the folder are applied by the fill after it swapped in its runs).
   void handle_watch_event(const WatchReport& report, EventSink& app, const std::string& steam_id);
 
  private:
@@ -62,6 +65,10 @@ class RunCache {
     std::vector<RunSummary> summaries;
   };
   static void rebuild_sorted(RunData& data);
+  // The runs of `paths` read afresh; the skipped files with their errors, in path order.
+  static RunData read_runs(const std::vector<std::filesystem::path>& paths, const std::string& steam_id,
+                           std::vector<std::pair<std::filesystem::path, std::string>>& skipped);
+  void reconcile(const WatchReport& report, EventSink& app, const std::string& steam_id);
   Result<void> fill(const AppConfig& config, const std::shared_ptr<EventSink>& app);
   void stop_watch();
 

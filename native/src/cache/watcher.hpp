@@ -11,7 +11,10 @@
 
 namespace varn {
 
-enum class WatchKind { Create, Modify, Remove, Other };
+// Rescan: changes were lost (the event queue overflowed, or the watched folder was
+// removed, moved or replaced and is watched afresh); the only path is the watched folder,
+// which must be listed anew, and `note` says why.
+enum class WatchKind { Create, Modify, Remove, Other, Rescan };
 
 // Either an error (with its display text) or a change of one kind to the paths given.
 // A rename arrives as two modifications: one with the old path, one with the new.
@@ -19,6 +22,7 @@ struct WatchReport {
   std::optional<std::string> error;
   WatchKind kind = WatchKind::Other;
   std::vector<std::filesystem::path> paths;
+  std::string note;
 };
 
 using WatchCallback = std::function<void(const WatchReport&)>;

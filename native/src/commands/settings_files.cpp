@@ -2,6 +2,7 @@
 
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/files.hpp"
 #include "core/read_file.hpp"
@@ -165,6 +166,23 @@ Result<std::string> load_local_storage() {
 Result<std::string> save_local_storage(const LocalStorage& data) {
   if (auto written = write_local_storage_backup(data); !written) return std::move(written).take_error();
   return std::string("null");
+}
+
+void tidy_app_folders() {
+  auto appdata = appdata_dir();
+  if (!appdata) return;
+  const std::filesystem::path own = *appdata / "varn";
+  const std::filesystem::path shell = *appdata / "com.morvi.varn";
+  tighten_private_dir(own);
+  tighten_private_dir(shell);
+  // write_file_atomic's ".{name}.XXXXXX"; GLib's "{name}.XXXXXX" for the window state.
+  std::vector<std::string> prefixes;
+  for (const char* name :
+       {"config.json", "update_prefs.json", "local_storage.json", ".startup_pending", ".failure_count"}) {
+    prefixes.push_back("." + std::string(name) + ".");
+  }
+  remove_stale_temporaries(own, prefixes);
+  remove_stale_temporaries(shell, {"..window-state.json.", ".window-state.json."});
 }
 
 }  // namespace varn

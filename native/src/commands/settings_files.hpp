@@ -29,6 +29,11 @@ Result<void> write_local_storage_backup(const LocalStorage& data);
 std::string update_prefs_pretty(const UpdatePrefs& prefs);
 std::string local_storage_pretty(const LocalStorage& data);
 
+// At start, before anything is written: the application folders ($APPDATA/varn and
+// $APPDATA/com.morvi.varn) narrowed to their owner, and the temporary copies of settings
+// files left by a killed process removed.
+void tidy_app_folders();
+
 // Command bodies, each answering its JSON text.
 Result<std::string> get_close_behavior();
 Result<std::string> set_close_behavior(std::optional<std::string> behavior);

@@ -76,4 +76,36 @@ Result<void> write_file_atomic(const fs::path& path, std::string_view bytes) {
   return {};
 }
 
+namespace {
+
+// `name` is `prefix` followed by the six letters or digits of a temporary file's name.
+bool is_temporary_of(std::string_view name, std::string_view prefix) {
+  if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
+  for (char c : name.substr(prefix.size())) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void remove_stale_temporaries(const fs::path& dir, const std::vector<std::string>& prefixes) {
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().native();
+    bool stale = false;
+    for (const std::string& prefix : prefixes) stale = stale || is_temporary_of(name, prefix);
+    std::error_code kind_ec;
+    if (stale && it->symlink_status(kind_ec).type() == fs::file_type::regular) ::unlink(it->path().c_str());
+  }
+}
+
+void tighten_private_dir(const fs::path& dir) {
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  if ((st.st_mode & 077) != 0) ::chmod(dir.c_str(), st.st_mode & 0700);
+}
+
 }  // namespace varn

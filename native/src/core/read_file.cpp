@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -114,38 +116,69 @@ std::string lossy_utf8(std::string_view bytes) {
 
 std::string path_text(const std::filesystem::path& path) { return lossy_utf8(path.native()); }
 
-Result<std::string> read_utf8_file(const std::filesystem::path& path) {
-  try {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return make_error(os_error_message(errno));
-    struct FdCloser {
-      int fd;
-      ~FdCloser() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    std::size_t hint = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) hint = static_cast<std::size_t>(st.st_size);
-    // One spare page so that the end of the file is seen without growing the buffer.
-    std::string text(hint + 4096, '\0');
-    std::size_t used = 0;
-    for (;;) {
-      if (used == text.size()) text.resize(text.size() * 2);
-      ssize_t got = ::read(fd, text.data() + used, text.size() - used);
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        return make_error(os_error_message(errno));
-      }
-      if (got == 0) break;
-      used += static_cast<std::size_t>(got);
+namespace {
+
+// Reads `fd` to its end; when `regular_only`, only a regular file of at most `max_bytes`.
+Result<std::string> read_fd(int fd, bool regular_only, std::size_t max_bytes) {
+  struct FdCloser {
+    int fd;
+    ~FdCloser() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  std::size_t hint = 0;
+  const bool stated = ::fstat(fd, &st) == 0;
+  if (regular_only) {
+    if (!stated) return make_error(os_error_message(errno));
+    // A folder keeps the text its read would give.
+    if (S_ISDIR(st.st_mode)) return make_error(os_error_message(EISDIR));
+    if (!S_ISREG(st.st_mode)) return make_error("not a regular file");
+  }
+  const std::string too_large = "file is larger than " + std::to_string(max_bytes) + " bytes";
+  if (stated && S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (static_cast<std::uint64_t>(st.st_size) > max_bytes) return make_error(too_large);
+    hint = static_cast<std::size_t>(st.st_size);
+  }
+  // One spare page so that the end of the file is seen without growing the buffer.
+  std::string text(hint + 4096, '\0');
+  std::size_t used = 0;
+  for (;;) {
+    // A file that grows while it is read still stops at the cap.
+    if (used > max_bytes) return make_error(too_large);
+    if (used == text.size()) text.resize(std::min(text.size() * 2, max_bytes + 1));
+    ssize_t got = ::read(fd, text.data() + used, text.size() - used);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return make_error(os_error_message(errno));
     }
-    text.resize(used);
-    if (!is_valid_utf8(text)) return make_error("stream did not contain valid UTF-8");
-    return text;
+    if (got == 0) break;
+    used += static_cast<std::size_t>(got);
+  }
+  text.resize(used);
+  if (!is_valid_utf8(text)) return make_error("stream did not contain valid UTF-8");
+  return text;
+}
+
+Result<std::string> read_whole(const std::filesystem::path& path, bool regular_only, std::size_t max_bytes) {
+  try {
+    const int flags = O_RDONLY | O_CLOEXEC | (regular_only ? O_NONBLOCK : 0);
+    int fd = ::open(path.c_str(), flags);
+    if (fd < 0) return make_error(os_error_message(errno));
+    return read_fd(fd, regular_only, max_bytes);
   } catch (const std::bad_alloc&) {
     return make_error("out of memory");
   } catch (const std::length_error&) {
     return make_error("out of memory");
   }
+}
+
+}  // namespace
+
+Result<std::string> read_utf8_file(const std::filesystem::path& path) {
+  return read_whole(path, false, std::numeric_limits<std::size_t>::max() - 1);
+}
+
+Result<std::string> read_regular_utf8_file(const std::filesystem::path& path, std::size_t max_bytes) {
+  return read_whole(path, true, max_bytes);
 }
 
 }  // namespace varn

@@ -23,10 +23,12 @@ Result<std::optional<AppConfig>> load_config() {
   auto path = config_path();
   if (!path) return std::move(path).take_error();
   if (!path_exists(*path)) return std::optional<AppConfig>();
+  // The failing file is named so that a user can mend or remove it.
+  const std::string where = " (file: " + path_text(*path) + ")";
   auto text = read_utf8_file(*path);
-  if (!text) return make_error("Failed to read config: " + text.error());
+  if (!text) return make_error("Failed to read config: " + text.error() + where);
   auto config = parse_app_config(*text);
-  if (!config) return make_error("Failed to parse config: " + config.error());
+  if (!config) return make_error("Failed to parse config: " + config.error() + where);
   return std::optional<AppConfig>(std::move(*config));
 }
 

@@ -61,9 +61,18 @@ Result<void> check_folder_name(std::string_view name, std::string_view what) {
   return {};
 }
 
+Result<void> check_custom_path(std::string_view path) {
+  if (path.empty() || (path.front() == '/' && path.find('\0') == std::string_view::npos)) return {};
+  std::string shown(path);
+  std::string text;
+  for (char c : shown) text += c == '\0' ? std::string("\xEF\xBF\xBD") : std::string(1, c);
+  return make_error("Invalid history folder path: " + lossy_utf8(text));
+}
+
 Result<fs::path> resolve_history_dir(const AppConfig& config) {
   fs::path candidate;
   if (config.custom_history_path) {
+    if (auto ok = check_custom_path(*config.custom_history_path); !ok) return std::move(ok).take_error();
     candidate = fs::path(*config.custom_history_path);
   } else {
     auto steam = steam_dir();
@@ -79,8 +88,12 @@ Result<fs::path> resolve_history_dir(const AppConfig& config) {
 Result<std::vector<fs::path>> list_run_files(const AppConfig& config) {
   auto dir = resolve_history_dir(config);
   if (!dir) return std::move(dir).take_error();
+  return list_run_files_in(*dir);
+}
+
+Result<std::vector<fs::path>> list_run_files_in(const fs::path& dir) {
   std::vector<fs::path> paths;
-  auto listed = for_each_run_entry(*dir, "Failed to read history dir: ",
+  auto listed = for_each_run_entry(dir, "Failed to read history dir: ",
                                    [&](const fs::path& p) { paths.push_back(p); });
   if (!listed) return std::move(listed).take_error();
   sort_paths(paths);
@@ -147,7 +160,12 @@ Result<RunDirectoryInfo> run_directory_info() {
   if (!dir) return std::move(dir).take_error();
   auto files = list_run_files(*config);
   if (!files) return std::move(files).take_error();
-  return RunDirectoryInfo{path_text(*dir), files->size()};
+  // The count is of run files: a folder or a dangling link named like one is none.
+  const auto count = std::count_if(files->begin(), files->end(), [](const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+  });
+  return RunDirectoryInfo{path_text(*dir), static_cast<std::uint64_t>(count)};
 }
 
 }  // namespace varn

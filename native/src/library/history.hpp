@@ -20,6 +20,10 @@ Result<std::filesystem::path> resolve_history_dir(const AppConfig& config);
 // path order.
 Result<std::vector<std::filesystem::path>> list_run_files(const AppConfig& config);
 
+// The same for a folder given directly (the watched one); fails with
+// "Failed to read history dir: {reason}".
+Result<std::vector<std::filesystem::path>> list_run_files_in(const std::filesystem::path& dir);
+
 bool has_run_extension(const std::filesystem::path& path);
 
 // The file name's stem as an unsigned decimal (optional "+", leading zeros allowed).
@@ -45,5 +49,10 @@ Result<RunDirectoryInfo> run_directory_info();
 
 // A Steam id or profile joined into a path must be one plain folder name.
 Result<void> check_folder_name(std::string_view name, std::string_view what);
+
+// A picked history folder must be an absolute path without NUL (the system would see only
+// the part before it); the empty text passes and is then simply not found. Fails with
+// "Invalid history folder path: {path}" (a NUL shown as U+FFFD).
+Result<void> check_custom_path(std::string_view path);
 
 }  // namespace varn

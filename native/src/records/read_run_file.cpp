@@ -13,7 +13,7 @@ Result<RunFile> parse_run_file(std::string_view text) { return parse_document<Ru
 Result<RunFile> read_run_file(const std::filesystem::path& path) {
   const std::string shown = path_text(path);
   try {
-    Result<std::string> text = read_utf8_file(path);
+    Result<std::string> text = read_regular_utf8_file(path, kMaxRunFileBytes);
     if (!text) return make_error("Failed to read " + shown + ": " + text.error());
     Result<RunFile> run = parse_run_file(*text);
     if (!run) return make_error("Failed to parse " + shown + ": " + run.error());

@@ -8,8 +8,10 @@
 
 namespace varn {
 
-// Errors: "Failed to read {path}: {reason}" when the file cannot be read, is not UTF-8
-// or does not fit in memory; "Failed to parse {path}: {message} at line L column C" for
+// Only a regular file (links followed) up to kMaxRunFileBytes is read: a FIFO or device
+// under a run's name never blocks or floods the caller.
+// Errors: "Failed to read {path}: {reason}" when the file cannot be read, is not a regular
+// file, is too large, is not UTF-8 or does not fit in memory; "Failed to parse {path}: {message} at line L column C" for
 // malformed JSON or a record that breaks the reading rules.
 Result<RunFile> read_run_file(const std::filesystem::path& path);
 

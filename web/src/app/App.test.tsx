@@ -1,4 +1,4 @@
-import { act, render, screen, waitFor } from "@testing-library/react";
+import { act, render, screen, waitFor, within } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { I18nextProvider } from "react-i18next";
 import { i18n } from "../i18n/react";
@@ -62,6 +62,39 @@ test("a close request while the start-up dialogs show opens the close dialog abo
   act(() => native.emit("close-requested"));
   expect(await screen.findByRole("dialog")).toBeInTheDocument();
   expect(screen.getByText("No Steam Installation Found")).toBeInTheDocument();
+});
+
+test("the start-up views keep the window buttons and the drag region of the title bar", async () => {
+  renderApp();
+  expect(await screen.findByText("No Steam Installation Found")).toBeInTheDocument();
+  const bar = screen.getByTestId("title-bar");
+  expect(bar.querySelector("[data-drag-region]")).not.toBeNull();
+  expect(within(bar).getAllByRole("button").map((b) => b.getAttribute("aria-label"))).toEqual([
+    "Minimize",
+    "Maximize",
+    "Close",
+  ]);
+});
+
+test("an address no page knows opens the history", async () => {
+  native.answer("get_app_environment", "installed");
+  native.answer("get_runs_page", { runs: [], total: 0 });
+  window.history.replaceState(null, "", "/no/such/page");
+  renderApp({ status: "ready", config: CONFIG });
+  // The whole frame mounts here; give a loaded machine time for it.
+  expect(await screen.findByRole("heading", { name: "History" }, { timeout: 5000 })).toBeInTheDocument();
+  expect(window.location.pathname).toBe("/");
+});
+
+test("version, installation kind and portable flag are asked once for the whole frame", async () => {
+  native.answer("get_app_environment", "portable");
+  native.answer("plugin:app|version", "0.63.0");
+  native.answer("get_runs_page", { runs: [], total: 0 });
+  renderApp({ status: "ready", config: CONFIG });
+  expect(await screen.findByText("v0.63.0 - Portable", {}, { timeout: 4000 })).toBeInTheDocument();
+  await waitFor(() => expect(native.argsOf("plugin:window|set_title")).toEqual([{ value: "Varn Beta - Portable" }]));
+  await waitFor(() => expect(native.argsOf("is_portable")).toHaveLength(1));
+  for (const name of ["get_app_environment", "plugin:app|version"]) expect(native.argsOf(name)).toHaveLength(1);
 });
 
 test("runs-updated raises the run order refresh and shows the toast once configured", async () => {

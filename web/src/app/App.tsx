@@ -1,25 +1,19 @@
 import { useCallback, useEffect, useState } from "react";
-import { BrowserRouter, Route, Routes } from "react-router";
+import { BrowserRouter } from "react-router";
 import { AppContext, useRunsVersion } from "./AppContext";
-import { type AppConfig, invoke, subscribe } from "../native";
+import { createAppInfo, invoke, subscribe, type AppConfig } from "../native";
+import { IS_PELTO } from "../common/config";
 import { logUnhandledRejection } from "../features/diagnostics";
-import { AccountPage, AuthProvider, OnboardingModal, UploadProvider } from "../stand-ins/cloud";
-import { CloseDialog, handleCloseRequest, Layout, Toast } from "../features/frame";
-import { useCardDescriptionsLoader, useGameNamesLoader } from "../stand-ins/gameTexts";
+import { OnboardingModal, UploadProvider } from "../stand-ins/cloud";
+import { AuthProvider } from "../features/cloud";
+import { CloseDialog, handleCloseRequest, TitleBar, Toast } from "../features/frame";
+import { useCardDescriptionsLoader, useGameNamesLoader } from "../features/catalogue";
 import { trayLabels, useTranslation } from "../i18n/react";
 import { Loader, useStorageBackup } from "../features/startup";
 import { HistorySync, runOrderStore } from "../features/navigation";
-import {
-  AchievementsPage,
-  CharacterStatsPage,
-  GlobalStatsPage,
-  HistoryPage,
-  MyStatsPage,
-  PrivacyPage,
-  RunDetailPage,
-  SettingsPage,
-} from "./pages";
+import { AppRoutes } from "./routes";
 import { useUpdater } from "../features/updates";
+import { EntitiesProvider } from "../features/entities";
 
 /** Every cached run id, newest first, into the run-order store; a failure keeps the old list. */
 export async function refreshRunOrder(): Promise<void> {
@@ -38,7 +32,8 @@ export function App() {
   const [toast, setToast] = useState<{ message: string; stamp: number } | null>(null);
 
   useStorageBackup();
-  const updater = useUpdater();
+  const [appInfo] = useState(createAppInfo);
+  const updater = useUpdater(IS_PELTO, appInfo);
   const { runsVersion, incrementRunsVersion } = useRunsVersion();
   const { t } = useTranslation();
   useGameNamesLoader();
@@ -74,8 +69,14 @@ export function App() {
 
   if (!config) {
     return (
-      <div>
-        <Loader onReady={setConfig} />
+      // The start-up views keep the window's own title bar: it is the only way to move,
+      // minimise or close the undecorated window. The dialogs come first in the tree, so
+      // that `initialize` stays the first request, and show below the bar.
+      <div className="flex h-screen flex-col bg-gray-900">
+        <div className="order-last min-h-0 flex-1">
+          <Loader onReady={setConfig} />
+        </div>
+        <TitleBar />
         {closeDialog}
       </div>
     );
@@ -85,26 +86,16 @@ export function App() {
     <div>
       <AuthProvider>
         <UploadProvider>
-          <AppContext.Provider value={{ config, setConfig, updater, runsVersion }}>
-            <OnboardingModal />
-            <BrowserRouter>
-              <HistorySync />
-              <Routes>
-                <Route element={<Layout />}>
-                  <Route index element={<HistoryPage />} />
-                  <Route path="/run/:timestamp" element={<RunDetailPage />} />
-                  <Route path="/stats" element={<MyStatsPage />} />
-                  <Route path="/global-stats" element={<GlobalStatsPage />} />
-                  <Route path="/global-stats/:characterSlug" element={<CharacterStatsPage />} />
-                  <Route path="/achievements" element={<AchievementsPage />} />
-                  <Route path="/account" element={<AccountPage />} />
-                  <Route path="/settings" element={<SettingsPage />} />
-                  <Route path="/privacy" element={<PrivacyPage />} />
-                </Route>
-              </Routes>
-            </BrowserRouter>
-            {toast && <Toast message={toast.message} stamp={toast.stamp} onDone={toastDone} />}
-            {closeDialog}
+          <AppContext.Provider value={{ config, setConfig, updater, runsVersion, appInfo }}>
+            <EntitiesProvider>
+              <OnboardingModal />
+              <BrowserRouter>
+                <HistorySync />
+                <AppRoutes />
+              </BrowserRouter>
+              {toast && <Toast message={toast.message} stamp={toast.stamp} onDone={toastDone} />}
+              {closeDialog}
+            </EntitiesProvider>
           </AppContext.Provider>
         </UploadProvider>
       </AuthProvider>

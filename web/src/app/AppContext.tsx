@@ -1,5 +1,5 @@
 import { createContext, useCallback, useContext, useState } from "react";
-import type { AppConfig } from "../native";
+import { createAppInfo, type AppConfig, type AppInfo } from "../native";
 import type { UpdaterState } from "../features/updates";
 
 export interface AppContextValue {
@@ -7,12 +7,20 @@ export interface AppContextValue {
   setConfig: (config: AppConfig | null) => void;
   updater: UpdaterState;
   runsVersion: number;
+  /** Version, installation kind and portable flag, asked once per App. */
+  appInfo?: AppInfo;
 }
 
 export const AppContext = createContext<AppContextValue | null>(null);
 
 export function useAppContext(): AppContextValue | null {
   return useContext(AppContext);
+}
+
+/** The App's shared answers; a component shown without them asks once for itself. */
+export function useAppInfo(): AppInfo {
+  const [own] = useState(createAppInfo);
+  return useContext(AppContext)?.appInfo ?? own;
 }
 
 export function useRunsVersion(): { runsVersion: number; incrementRunsVersion: () => void } {

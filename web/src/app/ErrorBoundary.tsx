@@ -1,5 +1,7 @@
 import { Component, type ErrorInfo, type ReactNode } from "react";
 import type { TFunction } from "i18next";
+import { asError } from "../common/errors";
+import { Button } from "../ui";
 import { useTranslation } from "../i18n/react";
 import { createLogger, exportLogs, type ExportOutcome } from "../features/diagnostics";
 import { App } from "./App";
@@ -42,11 +44,11 @@ export class ErrorBoundary extends Component<Props, State> {
   state: State = { hasError: false, error: null, exportStatus: null };
 
   static getDerivedStateFromError(error: unknown): Partial<State> {
-    return { hasError: true, error: error instanceof Error ? error : new Error(String(error)) };
+    return { hasError: true, error: asError(error) };
   }
 
   componentDidCatch(error: unknown, info: ErrorInfo) {
-    const caught = error instanceof Error ? error : new Error(String(error));
+    const caught = asError(error);
     log.error(caught.message, caught.stack ?? "", info.componentStack ?? "");
   }
 
@@ -76,20 +78,12 @@ export class ErrorBoundary extends Component<Props, State> {
           {error?.message}
         </pre>
         <div className="flex gap-3">
-          <button
-            type="button"
-            onClick={() => void this.exportLogs()}
-            className="rounded bg-gray-700 px-4 py-2 text-sm hover:bg-gray-600"
-          >
+          <Button size="lg" onClick={() => void this.exportLogs()}>
             {this.text("error_boundary.export_logs")}
-          </button>
-          <button
-            type="button"
-            onClick={this.restart}
-            className="rounded bg-emerald-600 px-4 py-2 text-sm hover:bg-emerald-500"
-          >
+          </Button>
+          <Button variant="primary" size="lg" onClick={this.restart}>
             {this.text("error_boundary.restart")}
-          </button>
+          </Button>
         </div>
         {exportStatus && <p className="text-sm text-gray-400">{this.text(STATUS_KEY[exportStatus])}</p>}
       </div>

@@ -2,7 +2,7 @@
 // handlers, then the React root. Modules evaluate in the order imported: the logger reads
 // the stored log and the cloud client is made before translation reads the language.
 import { installGlobalErrorHandlers } from "../features/diagnostics";
-import "../stand-ins/cloudClient";
+import "../features/cloud";
 import { i18n } from "../i18n/react";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";

@@ -18,6 +18,9 @@ export const PELTO_GUIDELINES_URL = setting("PELTO_GUIDELINES_URL", "https://pel
 /** The product's web site, where a portable copy downloads a new version. */
 export const WEBSITE_URL = setting("WEBSITE_URL", "https://varn.example.invalid/");
 export const DISCORD_INVITE_URL = setting("DISCORD_INVITE_URL", "https://discord.gg/varn-example");
+/** The cloud project's address and publishable key; a build without both has no cloud features. */
+export const CLOUD_URL = setting("CLOUD_URL", "");
+export const CLOUD_PUBLISHABLE_KEY = setting("CLOUD_PUBLISHABLE_KEY", "");
 
 export const LINKS = {
   gameMaker: setting("LINK_GAME_MAKER", "https://www.megacrit.com/"),
@@ -32,8 +35,10 @@ export const LINKS = {
   kofi: setting("LINK_KOFI", "https://ko-fi.com/"),
 };
 
-export const DEVELOPER_NAME = setting("DEVELOPER_NAME", "the Varn developer");
-export const PRIVACY_CONTROLLER = setting("PRIVACY_CONTROLLER", "the Varn developer");
+// Names only: every language places them in a sentence of its own, so prose here
+// ("the developer") would leave English inside each translation.
+export const DEVELOPER_NAME = setting("DEVELOPER_NAME", "Morvi");
+export const PRIVACY_CONTROLLER = setting("PRIVACY_CONTROLLER", "Morvi");
 export const PRIVACY_EMAIL = setting("PRIVACY_EMAIL", "privacy@varn.example.invalid");
 /** The French data-protection authority's complaint page. */
 export const DATA_AUTHORITY_URL = setting("DATA_AUTHORITY_URL", "https://www.cnil.fr/fr/plaintes");

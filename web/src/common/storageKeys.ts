@@ -14,3 +14,6 @@ export const MORE_OPEN_KEY = "varn_more_open";
 // The personal statistics page (web view only).
 export const STATS_COMPARE_KEY = "varn:stats-compare-community";
 export const ASCENSION_CHART_MODE_KEY = "varn:ascension-chart-mode";
+
+/** The e-mail of the last password sign-in with "remember" ticked (stays in the web view). */
+export const REMEMBER_EMAIL_KEY = "varn:remember-email";

@@ -20,11 +20,12 @@ export const CODE_DEFAULT_KEYS = [
 /**
  * Expected sizes of the English tables. The ui table holds the 572 keys of its
  * 35 sections plus two settings keys the pages never show (`links_game`,
- * `links_developer`), so 574 leaves, 65 of them in `settings`.
+ * `links_developer`) and the two endings of a browser sign-in (`auth.oauth_cancelled`,
+ * `auth.oauth_timeout`), so 576 leaves, 65 of them in `settings`.
  */
 export const EXPECTED_COUNTS = {
   uiSections: 35,
-  uiKeys: 574,
+  uiKeys: 576,
   settingsKeys: 65,
   achievementKeys: 57,
   gameKeys: 6,

@@ -1,6 +1,7 @@
 // The command bridge of the desktop shell. The window injects `window.__VARN__` at
 // document start; every command and event of the interface goes through here, checked
 // against the maps in commands.ts.
+import { asError } from "../common/errors";
 import type { CommandAnswer, CommandArgs, CommandName, EventName, Events } from "./commands";
 
 export interface NativeEvent<T = unknown> {
@@ -25,12 +26,6 @@ declare global {
 type ArgsParam<K extends CommandName> =
   Record<string, never> extends CommandArgs<K> ? [args?: CommandArgs<K>] : [args: CommandArgs<K>];
 
-// Callers show the native text unchanged, so every rejection is an Error carrying it.
-function asError(reason: unknown): Error {
-  if (reason instanceof Error) return reason;
-  return new Error(typeof reason === "string" ? reason : String(reason));
-}
-
 function nativeBridge(): NativeBridge {
   const bridge = window.__VARN__;
   if (!bridge) throw new Error("The native bridge is not available");
@@ -42,6 +37,7 @@ export async function invoke<K extends CommandName>(name: K, ...[args]: ArgsPara
   try {
     return (await nativeBridge().invoke(name, (args ?? {}) as Record<string, unknown>)) as CommandAnswer<K>;
   } catch (reason) {
+    // callers show the native text unchanged, so every rejection is an Error carrying it
     throw asError(reason);
   }
 }

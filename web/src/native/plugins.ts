@@ -22,6 +22,9 @@ export function openFolderDialog(title: string): Promise<string | null> {
   return invoke("plugin:dialog|open", { options: { directory: true, multiple: false, title } });
 }
 
+/** The folder picker for a history folder of run files (its title is English in every language). */
+export const openRunFolderDialog = () => openFolderDialog("Select folder containing .run files");
+
 /** The save dialog: the chosen path, or null when the user cancels. */
 export function saveFileDialog(defaultPath: string, filters: FileFilter[]): Promise<string | null> {
   return invoke("plugin:dialog|save", { options: { defaultPath, filters } });

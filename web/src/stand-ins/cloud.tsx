@@ -1,18 +1,11 @@
-// Stand-ins for the cloud account services until that subsystem exists: no session,
-// no uploads, no onboarding, no bug report form.
+// Stand-ins for the cloud services not built yet: no uploads, no onboarding, no bug report
+// form; the account page only offers the sign-in form.
 import type { ReactNode } from "react";
 import { useTranslation } from "../i18n/react";
-
-export function AuthProvider({ children }: { children: ReactNode }) {
-  return <>{children}</>;
-}
+import { LoginPanel, supabase, useAuth } from "../features/cloud";
 
 export function UploadProvider({ children }: { children: ReactNode }) {
   return <>{children}</>;
-}
-
-export function useAuth(): { session: null; profile: null } {
-  return { session: null, profile: null };
 }
 
 export type UploadStatus = "idle" | "uploading" | "done" | "error";
@@ -31,7 +24,14 @@ export function BugReportModal(_props: { open: boolean; onClose: () => void }) {
 
 export function AccountPage() {
   const { t } = useTranslation();
-  return <h1 className="text-xl font-semibold">{t("sidebar.nav_account")}</h1>;
+  const { session } = useAuth();
+  return (
+    <div className="flex flex-col gap-4">
+      <h1 className="text-xl font-semibold">{t("sidebar.nav_account")}</h1>
+      {supabase && session === null && <LoginPanel />}
+      {session && <p data-testid="signed-in-as" className="text-sm text-gray-300">{session.user.email}</p>}
+    </div>
+  );
 }
 
 /** The community figures a statistics page reads; every field null until loaded. */

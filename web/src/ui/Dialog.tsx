@@ -1,4 +1,4 @@
-import type { ReactNode } from "react";
+import { useRef, type ReactNode } from "react";
 import * as DialogPrimitive from "@radix-ui/react-dialog";
 
 interface DialogProps {
@@ -13,6 +13,8 @@ const keepOpen = (event: Event) => event.preventDefault();
 
 /** A modal dialog over a dimmed backdrop; focus stays inside while it is open. */
 export function Dialog({ open, title, children, onDismiss }: DialogProps) {
+  // Without a trigger the primitive would drop the focus on the body when it closes.
+  const returnTo = useRef<Element | null>(null);
   return (
     <DialogPrimitive.Root open={open} onOpenChange={(next) => !next && onDismiss?.()}>
       <DialogPrimitive.Portal>
@@ -22,6 +24,18 @@ export function Dialog({ open, title, children, onDismiss }: DialogProps) {
             aria-describedby={undefined}
             onEscapeKeyDown={onDismiss ? undefined : keepOpen}
             onInteractOutside={onDismiss ? undefined : keepOpen}
+            // Modal for the keyboard too: no key reaches the page behind.
+            onKeyDown={(event) => event.stopPropagation()}
+            onOpenAutoFocus={() => {
+              returnTo.current = document.activeElement;
+            }}
+            onCloseAutoFocus={(event) => {
+              const before = returnTo.current;
+              if (before instanceof HTMLElement && before.isConnected) {
+                event.preventDefault();
+                before.focus();
+              }
+            }}
             className="mx-4 w-full max-w-sm rounded-lg border border-gray-700 bg-gray-800 p-5 text-gray-100 shadow-xl"
           >
             <DialogPrimitive.Title className="mb-4 text-sm font-medium">{title}</DialogPrimitive.Title>

@@ -5,21 +5,24 @@ export { ChartCard } from "./ChartCard";
 export { FilterSection, FilterSelect, RangeFilter, ToggleButtonGroup, ToggleChipRow } from "./filters";
 export type { ToggleOption } from "./filters";
 export { Skeleton } from "./Skeleton";
-export { Button, buttonClass, type ButtonVariant } from "./Button";
+export { Button, buttonClass, type ButtonSize, type ButtonVariant } from "./Button";
 export { Card } from "./Card";
 export { Dialog } from "./Dialog";
 export { Progress } from "./Progress";
 export { RadioGroup, type RadioOption } from "./RadioGroup";
-export { BlueskyIcon, DiscordIcon, GithubIcon, TwitchIcon, YoutubeIcon } from "./brandIcons";
+export { BlueskyIcon, DiscordIcon, GithubIcon, GoogleIcon, TwitchIcon, YoutubeIcon } from "./brandIcons";
+export { OtpInput, type OtpInputProps } from "./OtpInput";
 export {
-  CHARACTER_COLORS,
-  DEFAULT_CHARACTER_COLOR,
-  characterColor,
-  characterDisplayName,
-  actDisplayName,
-  killedByDisplayName,
-  formatDuration,
-} from "./entities/display";
+  AUTH_FORM_LABEL_KEYS,
+  AuthForm,
+  type AuthAnswer,
+  type AuthFormLabels,
+  type AuthFormProps,
+  type AuthMode,
+  type OAuthProviderName,
+  type OtpType,
+} from "./AuthForm";
+export * from "./entities";
 export { SortableHeader, type SortDirection } from "./SortableHeader";
 export { RunListSkeleton } from "./RunListSkeleton";
 export { StatCard } from "./StatCard";

@@ -18,10 +18,12 @@
 namespace varn::gtk {
 namespace {
 
+// The interface's own background (the page's gray-900): the window and the web view show it
+// from the first frame on, so no white window flashes before the page has painted.
+constexpr char kInterfaceBackground[] = "#101828";
+
 App g_app;
 GThread* g_main_thread = nullptr;
-
-bool on_main_thread() { return g_thread_self() == g_main_thread; }
 
 void spin_main_loop(int ms) {
   const gint64 until = g_get_monotonic_time() + ms * 1000;
@@ -138,6 +140,9 @@ void create_main_window() {
                                             "user-content-manager", manager, "is-controlled-by-automation",
                                             automation ? TRUE : FALSE, nullptr));
   g_object_unref(manager);
+  GdkRGBA background_rgba;
+  gdk_rgba_parse(&background_rgba, kInterfaceBackground);
+  webkit_web_view_set_background_color(g_app.view, &background_rgba);
   install_navigation_lock(g_app.view);
   WebKitSettings* settings = webkit_web_view_get_settings(g_app.view);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -146,6 +151,12 @@ void create_main_window() {
   const manifest::WindowConfig& config = host_context().config.windows.front();
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   g_app.window = window;
+  GtkCssProvider* background = gtk_css_provider_new();
+  const std::string background_css = std::string("window { background-color: ") + kInterfaceBackground + "; }";
+  gtk_css_provider_load_from_data(background, background_css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(background),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(background);
   gtk_window_set_title(GTK_WINDOW(window), config.title.c_str());
   gtk_window_set_decorated(GTK_WINDOW(window), config.decorations);
   gtk_window_set_resizable(GTK_WINDOW(window), config.resizable);
@@ -219,6 +230,8 @@ bool build_context_on_thread() {
 }  // namespace
 
 App& app() { return g_app; }
+
+bool on_main_thread() { return g_thread_self() == g_main_thread; }
 
 void post_to_main(std::function<void()> fn, int priority) {
   auto* heap = new std::function<void()>(std::move(fn));

@@ -59,6 +59,7 @@ App& app();
 void emit_event(std::string_view name, std::string payload_json);
 void request_exit(int code);
 void request_restart();
+bool on_main_thread();
 // Hands fn to the main loop; used by every entry point that other threads call.
 void post_to_main(std::function<void()> fn, int priority = G_PRIORITY_DEFAULT);
 // Runs fn on the main thread and waits for it; runs it directly on the main thread.

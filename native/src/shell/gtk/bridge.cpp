@@ -1,6 +1,10 @@
 // The command bridge: page -> native calls with a reply, and the navigation lock that
 // keeps the main frame on the application's own origin.
+#include <sys/random.h>
+
+#include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -27,28 +31,79 @@ bool is_opener_scheme(std::string_view uri) {
   return false;
 }
 
-// The message's own script context ends with the signal; answers are built in one
-// long-lived context and serialised by WebKit.
-JSCContext* reply_context() {
-  static JSCContext* js = jsc_context_new();
-  return js;
+// 128 random bits for this process, known only to the bridge script of the top frame.
+const std::string& bridge_token() {
+  static const std::string token = [] {
+    unsigned char bytes[16];
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+      const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+      if (n > 0) got += static_cast<std::size_t>(n);
+      else if (errno != EINTR) std::abort();  // no randomness: no safe bridge either
+    }
+    std::string hex;
+    for (unsigned char b : bytes) {
+      hex += "0123456789abcdef"[b >> 4];
+      hex += "0123456789abcdef"[b & 15];
+    }
+    return hex;
+  }();
+  return token;
 }
 
-Reply make_reply(WebKitScriptMessageReply* message_reply) {
-  struct Holder {
-    explicit Holder(WebKitScriptMessageReply* r) : reply(webkit_script_message_reply_ref(r)) {}
-    Holder(const Holder&) = delete;
-    ~Holder() { webkit_script_message_reply_unref(reply); }
-    WebKitScriptMessageReply* reply;
-  };
-  auto holder = std::make_shared<Holder>(message_reply);
-  return [holder](Result<std::string> answer) {
+bool token_matches(const std::string& given) {
+  const std::string& token = bridge_token();
+  if (given.size() != token.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < token.size(); ++i) diff |= static_cast<unsigned char>(given[i] ^ token[i]);
+  return diff == 0;
+}
+
+// WebKit serialises a reply's value in the script context it gave the message (its
+// shared context): a value from any other context, with a virtual machine of its own,
+// corrupts the engine's heap. So the answer, JSON text the page parses, is made in the
+// message's context, which the reply keeps alive until it is answered. Every WebKit
+// and JSC object here is created, used and released on the main thread.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+  ~PendingReply() {
+    auto release = [reply = reply_, context = context_] {
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    };
+    if (on_main_thread()) {
+      release();
+    } else {
+      post_to_main(release);
+    }
+  }
+
+  void answer(const Result<std::string>& answer) {
     if (answer.ok()) {
-      JSCValue* v = jsc_value_new_string(reply_context(), answer.value().c_str());
-      webkit_script_message_reply_return_value(holder->reply, v);
+      JSCValue* v = jsc_value_new_string(context_, answer.value().c_str());
+      webkit_script_message_reply_return_value(reply_, v);
       g_object_unref(v);
     } else {
-      webkit_script_message_reply_return_error_message(holder->reply, answer.error().c_str());
+      webkit_script_message_reply_return_error_message(reply_, answer.error().c_str());
+    }
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+};
+
+Reply make_reply(WebKitScriptMessageReply* message_reply, JSCContext* context) {
+  auto pending = std::make_shared<PendingReply>(message_reply, context);
+  return [pending](Result<std::string> answer) {
+    if (on_main_thread()) {
+      pending->answer(answer);
+    } else {
+      post_to_main([pending, answer = std::move(answer)] { pending->answer(answer); });
     }
   };
 }
@@ -112,9 +167,16 @@ CommandQueue& commands() {
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* message_reply,
                     gpointer) {
-  Reply reply = make_reply(message_reply);
+  JSCContext* context = jsc_value_get_context(message);
+  Reply reply = make_reply(message_reply, context);
   const std::string name = js_string(message, "cmd");
   const std::string args = js_string(message, "args", "{}");
+  // A call without the token comes from another frame than the top one (a sandboxed or
+  // foreign frame reaches the same handler): it is refused whatever the window shows.
+  if (!token_matches(js_string(message, "token"))) {
+    reply(Error{"Command " + name + " not allowed from this frame"});
+    return TRUE;
+  }
   // Calls count only from the application's own pages in the window "main".
   const char* page = app().view ? webkit_web_view_get_uri(app().view) : nullptr;
   Result<void> allowed = host_check_call(is_app_uri(page) ? kOrigin : (page ? page : ""), name);
@@ -126,7 +188,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
     commands().push(name, args, std::move(reply));
     return TRUE;
   }
-  JSCValue* parsed = jsc_value_new_from_json(jsc_value_get_context(message), args.c_str());
+  JSCValue* parsed = jsc_value_new_from_json(context, args.c_str());
   handle_plugin_command(name, parsed, std::move(reply));
   if (parsed) g_object_unref(parsed);
   return TRUE;
@@ -146,6 +208,22 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   webkit_policy_decision_ignore(decision);
   if (is_opener_scheme(u) && webkit_navigation_action_is_user_gesture(action)) open_with_system(std::string(u));
   return TRUE;
+}
+
+// about:blank passes the policy check for frames, but the top frame must stay on the
+// application's origin: a blank top page would leave the window empty until a restart.
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event != WEBKIT_LOAD_STARTED && event != WEBKIT_LOAD_COMMITTED) return;
+  const char* uri = webkit_web_view_get_uri(view);
+  if (!uri || is_app_uri(uri)) return;
+  g_printerr("[varn] the page left the application's origin (%s); going back\n", uri);
+  webkit_web_view_stop_loading(view);
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  if (webkit_web_view_can_go_back(view)) {
+    webkit_web_view_go_back(view);
+  } else {
+    webkit_web_view_load_uri(view, (std::string(kOrigin) + "/" + host_context().config.windows.front().url).c_str());
+  }
 }
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
@@ -196,7 +274,9 @@ void install_bridge(WebKitUserContentManager* manager) {
   // The bridge first: the dialog and opener scripts call through it.
   for (std::string_view source : {std::string_view(kBridgeScript), manifest::kDialogPageScript,
                                   manifest::kOpenerPageScript}) {
-    const std::string text(source);
+    std::string text(source);
+    if (const auto at = text.find(kBridgeTokenPlaceholder); at != std::string::npos)
+      text.replace(at, std::string_view(kBridgeTokenPlaceholder).size(), bridge_token());
     WebKitUserScript* script = webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, script);
@@ -209,6 +289,7 @@ void install_bridge(WebKitUserContentManager* manager) {
 void install_navigation_lock(WebKitWebView* view) {
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
 }
 
 }  // namespace varn::gtk

@@ -6,9 +6,15 @@
 // handlers receive {event, id, payload}.
 namespace varn::gtk {
 
+// Replaced by the process's bridge token when the script is installed.
+inline constexpr const char* kBridgeTokenPlaceholder = "@VARN_BRIDGE_TOKEN@";
+
 inline constexpr const char* kBridgeScript = R"JS((() => {
   if (window.__VARN__) return;
+  // The message handler is reachable from every frame of the page; only this script,
+  // injected into the top frame alone, knows the token the shell checks on every call.
   const port = window.webkit.messageHandlers.varn;
+  const token = '@VARN_BRIDGE_TOKEN@';
   const listeners = new Map();
   const toError = (e) => new Error(typeof e === 'string' ? e : (e && e.message) || String(e));
   function invoke(cmd, args) {
@@ -18,7 +24,7 @@ inline constexpr const char* kBridgeScript = R"JS((() => {
     } catch (e) {
       return Promise.reject(toError(e));
     }
-    return port.postMessage({ cmd: String(cmd), args: text }).then(
+    return port.postMessage({ cmd: String(cmd), args: text, token }).then(
       (answer) => JSON.parse(answer),
       (e) => { throw toError(e); });
   }

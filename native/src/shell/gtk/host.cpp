@@ -9,12 +9,14 @@
 
 #include "cache/run_cache.hpp"
 #include "commands/close.hpp"
+#include "commands/settings_files.hpp"
 #include "commands/startup_guard.hpp"
 #include "lib/dispatcher.hpp"
 #include "commands/tray.hpp"
 #include "json/parse.hpp"
 #include "manifest/permissions.hpp"
 #include "shell/dialogs.hpp"
+#include "shell/gtk/updater.hpp"
 
 namespace varn::gtk {
 namespace {
@@ -24,7 +26,11 @@ RunCache* g_cache = nullptr;  // the one managed state; lives until the process 
 
 }  // namespace
 
-void host_startup_guard() { check_previous_startup(); }
+void host_startup_guard() {
+  tidy_app_folders();
+  updater_remove_leftovers();
+  check_previous_startup();
+}
 
 void host_create_state() { g_cache = new RunCache(); }
 

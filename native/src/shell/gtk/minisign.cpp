@@ -32,7 +32,7 @@ std::vector<std::string_view> lines(std::string_view text) {
 
 }  // namespace
 
-Result<void> verify_minisign(std::string_view pubkey_b64, std::string_view signature_b64, std::string_view data) {
+Result<std::string> verify_minisign(std::string_view pubkey_b64, std::string_view signature_b64, std::string_view data) {
   if (sodium_init() < 0) return Error{"signature check unavailable"};
   Result<std::string> key_text = base64_decode(pubkey_b64);
   if (!key_text.ok()) return Error{"invalid update public key"};
@@ -77,7 +77,7 @@ Result<void> verify_minisign(std::string_view pubkey_b64, std::string_view signa
                                   reinterpret_cast<const unsigned char*>(signed_comment.data()),
                                   signed_comment.size(), pk) != 0)
     return Error{"the update's signature does not match"};
-  return {};
+  return std::string(sig_lines[2].substr(kTrusted.size()));
 }
 
 }  // namespace varn::gtk

@@ -8,15 +8,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
 
+#include "core/files.hpp"
 #include "json/parse.hpp"
 #include "json/value.hpp"
 #include "json/writer.hpp"
 #include "manifest/app_context.hpp"
 #include "shell/gtk/host.hpp"
+#include "manifest/update_binding.hpp"
 #include "shell/gtk/minisign.hpp"
 
 namespace varn::gtk {
@@ -24,6 +27,8 @@ namespace {
 
 constexpr curl_off_t kMaxFeedBytes = 1 << 20;
 constexpr curl_off_t kMaxPackageBytes = 512ll << 20;
+constexpr long kFeedDeadlineMs = 60'000;
+constexpr long kPackageDeadlineMs = 30 * 60'000;
 
 struct Update {
   std::string version;
@@ -44,9 +49,15 @@ std::string setting(const char* test_env, const std::string& built_in) {
   return built_in;
 }
 
+// "linux-x86_64": the feed's key for this platform's package.
+std::string update_target_name() {
+  return std::string(manifest::update_target()) + "-" + std::string(manifest::update_arch());
+}
+
 struct Download {
   std::string body;
   curl_off_t cap = 0;
+  long deadline_ms = 0;  // the whole transfer, redirects included
   bool too_large = false;
   bool started = false;
   bool report = false;
@@ -90,6 +101,7 @@ Result<long> fetch(const std::string& url, Download& d) {
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, d.deadline_ms);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "varn-updater");
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_data);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &d);
@@ -118,7 +130,8 @@ void answer_later(Reply reply, std::function<Result<std::string>()> work) {
     } catch (const std::exception& e) {
       answer = std::make_shared<Result<std::string>>(Error{std::string("Update failed: ") + e.what()});
     }
-    run_on_main([&] { reply(std::move(*answer)); });
+    // The reply is a WebKit object: answered and released on the main loop, not here.
+    post_to_main([reply = std::move(reply), answer] { reply(std::move(*answer)); });
   }).detach();
 }
 
@@ -131,6 +144,7 @@ Result<std::string> check() {
   const std::string url = manifest::expand_update_endpoint(endpoint, current);
   Download d;
   d.cap = kMaxFeedBytes;
+  d.deadline_ms = kFeedDeadlineMs;
   Result<long> status = fetch(url, d);
   if (!status.ok()) return Error{status.error()};
   if (*status == 204) return std::string("null");
@@ -148,7 +162,7 @@ Result<std::string> check() {
   if (key(*offered) <= key(*running)) return std::string("null");
   Update u{version, text_member(*feed, "url"), text_member(*feed, "signature")};
   if (const json::Value* platforms = feed->find("platforms")) {
-    const std::string target = std::string(manifest::update_target()) + "-" + std::string(manifest::update_arch());
+    const std::string target = update_target_name();
     const json::Value* p = platforms->find(target);
     if (!p) return Error{"Update feed has no package for " + target};
     u.url = text_member(*p, "url");
@@ -202,6 +216,8 @@ Result<std::string> download_and_install(int rid) {
   }
   Download d;
   d.cap = kMaxPackageBytes;
+  // A server that drips a byte now and then never trips the low-speed limit.
+  d.deadline_ms = std::stol(setting("VARN_TEST_UPDATE_DEADLINE_MS", std::to_string(kPackageDeadlineMs)));
   d.report = true;
   Result<long> status = fetch(u.url, d);
   if (!status.ok()) return Error{status.error()};
@@ -209,13 +225,21 @@ Result<std::string> download_and_install(int rid) {
     return Error{"Update download failed with status " + std::to_string(*status)};
   emit_event("varn://update-progress", "{\"event\":\"Finished\"}");
   const std::string pubkey = setting("VARN_TEST_UPDATE_PUBKEY", host_context().config.updater.pubkey);
-  if (Result<void> verified = verify_minisign(pubkey, u.signature, d.body); !verified.ok())
-    return Error{verified.error()};
+  Result<std::string> comment = verify_minisign(pubkey, u.signature, d.body);
+  if (!comment.ok()) return Error{comment.error()};
+  // A genuine package of another release or platform is no update to this version here.
+  if (Result<void> bound = manifest::check_update_binding(*comment, u.version, update_target_name()); !bound.ok())
+    return Error{bound.error()};
   if (Result<void> installed = install(d.body); !installed.ok()) return Error{installed.error()};
   return std::string("null");
 }
 
 }  // namespace
+
+void updater_remove_leftovers() {
+  const std::filesystem::path exe = app().exe_path;
+  if (exe.has_parent_path()) remove_stale_temporaries(exe.parent_path(), {exe.filename().native() + ".update-"});
+}
 
 void updater_check(Reply reply) { answer_later(std::move(reply), check); }
 

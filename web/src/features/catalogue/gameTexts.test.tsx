@@ -24,6 +24,17 @@ function heldLoader() {
   return { loader, release: (language: string, map: Record<string, string>) => pending.get(language)!(map) };
 }
 
+/** A game-names store whose loads finish when the test releases them. */
+function heldNamesStore() {
+  const names = heldLoader();
+  const { gameNamesStore: store } = createGameTextStores({
+    loadGameNames: names.loader,
+    loadPowerNames: async () => ({}),
+    loadCardDescriptions: async () => ({}),
+  });
+  return { store, release: names.release };
+}
+
 describe("toGameLanguageCode", () => {
   it.each([
     ["en", "eng"],
@@ -80,33 +91,23 @@ describe("stores", () => {
   };
 
   it("a later request wins over an earlier one that finishes last", async () => {
-    const names = heldLoader();
-    const { gameNamesStore: store } = createGameTextStores({
-      loadGameNames: names.loader,
-      loadPowerNames: async () => ({}),
-      loadCardDescriptions: async () => ({}),
-    });
+    const { store, release } = heldNamesStore();
     const en = store.getState().load("en");
-    names.release("en", { "CARD.FX_A": "English" });
+    release("en", { "CARD.FX_A": "English" });
     await en;
     const ko = store.getState().load("ko");
     await store.getState().load("en"); // already loaded: nothing to load, but it is now the last request
-    names.release("ko", { "CARD.FX_A": "Korean" });
+    release("ko", { "CARD.FX_A": "Korean" });
     await ko;
     expect(store.getState()).toMatchObject({ loadedLang: "en", names: { "CARD.FX_A": "English" } });
   });
 
   it("of two changes in flight, the language requested last ends up loaded", async () => {
-    const names = heldLoader();
-    const { gameNamesStore: store } = createGameTextStores({
-      loadGameNames: names.loader,
-      loadPowerNames: async () => ({}),
-      loadCardDescriptions: async () => ({}),
-    });
+    const { store, release } = heldNamesStore();
     const ko = store.getState().load("ko");
     const de = store.getState().load("de");
-    names.release("de", { x: "de" });
-    names.release("ko", { x: "ko" });
+    release("de", { x: "de" });
+    release("ko", { x: "ko" });
     await Promise.all([ko, de]);
     expect(store.getState()).toMatchObject({ loadedLang: "de", names: { x: "de" } });
   });

@@ -11,16 +11,16 @@ const FILES: Record<string, unknown> = {
       character: "Ironclad", keywords: ["Exhaust"],
       vars: [{ type: "Damage", base_value: 6 }, { type: "Weak", base_value: 1 }],
       upgrades: [{ var: "Damage", amount: 3 }, { var: "Weak", amount: 1 }, { action: "remove_keyword", keyword: "Exhaust" }],
-      description_template: "Deal {Damage:diff()} damage.\nApply {WeakPower:diff()} [gold]Weak[/gold].",
+      description_template: "Zap {Damage:diff()} fixtures.\nGive {WeakPower:diff()} [gold]Weak[/gold].",
     },
     {
       loc_key: "FX_ODD", title: "Fx Odd", energy_cost: 2, type: "Skill", rarity: "Mythic", character: "Colorless",
-      vars: [], description_template: "Gain {Calculated:diff()} Block.",
+      vars: [], description_template: "Keep {Calculated:diff()} widgets.",
     },
   ],
   [`${ARCHIVE}/cards.json`]: [
-    { id: "FX_STRIKE", cost: 1, upgrade: { cost: 0 }, description: "Deal 6 damage." },
-    { id: "FX_ODD", cost: 2, upgrade: {}, description: "Gain [E][E] and 4 Block." },
+    { id: "FX_STRIKE", cost: 1, upgrade: { cost: 0 }, description: "Zap 6 fixtures." },
+    { id: "FX_ODD", cost: 2, upgrade: {}, description: "Get [E][E] and 4 widgets." },
     { id: "FX_NEWER", name: "Fixture Newer", cost: 1, rarity: "Rare", keywords: [], description: "Fixture newer card." },
   ],
   [`${WIKI}/monsters.json`]: [{ class_name: "FxSlime", loc_key: "FX_SLIME", title: "Fixture Slime", min_hp: 8, max_hp: 9, moves: [] }],
@@ -31,7 +31,7 @@ const FILES: Record<string, unknown> = {
   [`${WIKI}/powers.json`]: [{ loc_key: "WEAK_POWER", title: "Weak", type: "Debuff" }],
   [`${ARCHIVE}/powers.json`]: "{ this is not json",
   [`${ARCHIVE}/localization/fr.json`]: {
-    cards: { FX_STRIKE: { name: "Frappe de test", description: "Inflige 6 dégâts. [E]" } },
+    cards: { FX_STRIKE: { name: "Frappe de test", description: "Zappe 6 gadgets. [E]" } },
     powers: { WEAK_POWER: { name: "Faible" } },
   },
 };
@@ -53,8 +53,8 @@ describe("importGameData", () => {
       vars: { Damage: 6, WeakPower: 1 },
       upgrade: { damage: "+3", weakpower: "+1", remove_exhaust: 1, cost: 0 },
       keywords: ["Exhaust"],
-      description: "Deal 6 damage.\nApply 1 Weak.",
-      description_raw: "Deal {Damage:diff()} damage.\nApply {WeakPower:diff()} [gold]Weak[/gold].",
+      description: "Zap 6 fixtures.\nGive 1 Weak.",
+      description_raw: "Zap {Damage:diff()} fixtures.\nGive {WeakPower:diff()} [gold]Weak[/gold].",
     });
     expect(result.tables.CARD_META["CARD.FX_STRIKE"]).toEqual({ type: "attack", color: "ironclad", name: "Fixture Strike" });
   });
@@ -62,7 +62,7 @@ describe("importGameData", () => {
   it("leaves out what it cannot fill and says so; cards only the newer data has are beta", () => {
     const odd = result.tables.cardDetails["CARD.FX_ODD"]!;
     expect(odd.rarity).toBeUndefined();
-    expect(odd.description).toBe("Gain [energy:2] and 4 Block.");
+    expect(odd.description).toBe("Get [energy:2] and 4 widgets.");
     expect(report).toContain('card rarity of CARD.FX_ODD: "mythic" is outside the value set; left out');
     expect(Object.keys(result.tables.BETA_DATA.cards!)).toEqual(["CARD.FX_NEWER"]);
     expect(result.tables.CARD_META["CARD.FX_NEWER"]).toBeUndefined();
@@ -84,7 +84,7 @@ describe("importGameData", () => {
     expect(result.texts.gameNames.fra).toEqual({ "CARD.FX_STRIKE": "Frappe de test" });
     expect(result.texts.powerNames.fra).toEqual({ WEAK: "Faible" });
     expect(result.texts.powerNames.eng).toEqual({ WEAK: "Weak" });
-    expect(result.texts.cardDescriptions.fra).toEqual({ "CARD.FX_STRIKE": { description: "Inflige 6 dégâts. [energy:1]" } });
+    expect(result.texts.cardDescriptions.fra).toEqual({ "CARD.FX_STRIKE": { description: "Zappe 6 gadgets. [energy:1]" } });
     expect(result.texts.betaExtras.eng).toEqual({ "CARD.FX_NEWER": "Fixture Newer" });
     expect(report).toContain("fra CARD. names: 1 catalogue keys missing: CARD.FX_ODD");
   });
@@ -98,24 +98,24 @@ describe("importGameData", () => {
 
 describe("renderTemplate at upgrade level 0", () => {
   it.each([
-    ["Deal {Damage:diff()} damage.", { Damage: 6 }, "Deal 6 damage."],
-    ["Apply {VulnerablePower:diff()} [gold]Vulnerable[/gold].", { Vulnerable: 2 }, "Apply 2 Vulnerable."],
-    ["Draw {Cards:diff()} {Cards:plural:card|cards}.", { Cards: 1 }, "Draw 1 card."],
-    ["Draw {Cards:diff()} {Cards:plural:card|cards}.", { Cards: 3 }, "Draw 3 cards."],
-    ["Gain {Energy:energyIcons()}. Add a 0{energyPrefix:energyIcons(1)} card.", { Energy: 2 }, "Gain [energy:2]. Add a 0[energy:1] card."],
-    ["Gain {Stars:starIcons()} or {singleStarIcon}.", { Stars: 3 }, "Gain [star:3] or [star:1]."],
-    ["Upgrade {IfUpgraded:show:ALL cards|a card}.", {}, "Upgrade a card."],
-    ["Hit.{InCombat:\n(Hits {CalculatedHits:diff()} times)|}", {}, "Hit."],
-    ["Your next {A:cond:>1?{A:diff()} Attacks are|Attack is} doubled.", { A: 1 }, "Your next Attack is doubled."],
-    ["Your next {A:cond:>1?{A:diff()} Attacks are|Attack is} doubled.", { A: 2 }, "Your next 2 Attacks are doubled."],
-    ["Deal {CalculatedDamage:diff()} damage.", {}, null],
-    ["Broken {Damage", { Damage: 1 }, null],
+    ["Zap {Zaps:diff()} fixtures.", { Zaps: 6 }, "Zap 6 fixtures."],
+    ["Give {GloomPower:diff()} [gold]Gloom[/gold].", { Gloom: 2 }, "Give 2 Gloom."],
+    ["Pick {Picks:diff()} {Picks:plural:widget|widgets}.", { Picks: 1 }, "Pick 1 widget."],
+    ["Pick {Picks:diff()} {Picks:plural:widget|widgets}.", { Picks: 3 }, "Pick 3 widgets."],
+    ["Get {Juice:energyIcons()}. A 0{energyPrefix:energyIcons(1)} widget.", { Juice: 2 }, "Get [energy:2]. A 0[energy:1] widget."],
+    ["Get {Glints:starIcons()} or {singleStarIcon}.", { Glints: 3 }, "Get [star:3] or [star:1]."],
+    ["Polish {IfUpgraded:show:EVERY widget|one widget}.", {}, "Polish one widget."],
+    ["Zap.{InCombat:\n(Zaps {CalculatedZaps:diff()} times)|}", {}, "Zap."],
+    ["The next {N:cond:>1?{N:diff()} widgets are|widget is} shiny.", { N: 1 }, "The next widget is shiny."],
+    ["The next {N:cond:>1?{N:diff()} widgets are|widget is} shiny.", { N: 2 }, "The next 2 widgets are shiny."],
+    ["Zap {CalculatedZaps:diff()} fixtures.", {}, null],
+    ["Broken {Zaps", { Zaps: 1 }, null],
   ])("%j", (template, vars, expected) => {
     expect(renderTemplate(template, vars)).toBe(expected);
   });
 
   it("keeps colour tags for relic texts when asked, and turns icon runs into tags", () => {
-    expect(renderTemplate("Gain [blue]{Block}[/blue] Block.", { Block: 4 }, { keepColours: true })).toBe("Gain [blue]4[/blue] Block.");
-    expect(iconTags("Gain [E][E][E]. Gain [S].")).toBe("Gain [energy:3]. Gain [star:1].");
+    expect(renderTemplate("Keep [blue]{Shine}[/blue] shine.", { Shine: 4 }, { keepColours: true })).toBe("Keep [blue]4[/blue] shine.");
+    expect(iconTags("Get [E][E][E]. Get [S].")).toBe("Get [energy:3]. Get [star:1].");
   });
 });

@@ -63,3 +63,5 @@ export { prettifyId, eventOptionId, eventOptionLabel } from "./names";
 export { GAME_VERSIONS, parseVersion, compareVersion, type Version } from "./versions";
 export * from "./gameTexts";
 export type * from "./types";
+// The hand-made catalogue of the tests, also shown beside the built-in one in test builds.
+export { FIXTURE_TABLES, FIXTURE_MONSTER_DATA } from "./fixture";

@@ -65,7 +65,7 @@ export function createLookups(cat: Catalogue, options: LookupOptions = {}) {
     const resolved = resolveRenamedId(id, build);
     const meta = get(cat.CARD_META, resolved) ?? get(cat.RELIC_META, resolved) ?? get(cat.EVENT_META, resolved);
     if (meta?.name) return meta.name;
-    const override = get(cat.RELIC_NAME_OVERRIDES, resolved) ?? get(cat.RELIC_NAME_OVERRIDES, id);
+    const override = get(cat.RELIC_NAME_OVERRIDES, resolved) || get(cat.RELIC_NAME_OVERRIDES, id);
     if (override) return override;
     return prettifyId(resolved);
   }

@@ -10,22 +10,27 @@ const haveData = folderExists(folder);
 if (!haveData) console.info(`[catalogue] no game data at ${folder}: the run-id resolution test is skipped`);
 
 describe.skipIf(!haveData)("ids of generated runs against the catalogue built from the data", () => {
-  const result = importGameData(folder);
-  const cat = buildCatalogue(result.tables, JSON.stringify(result.monsterData));
-  const l = createLookups(cat);
-  const english = (result.texts.gameNames.eng ?? {}) as Record<string, string>;
-  const ids = generatedRunIds(folder);
+  // Built in beforeAll: a skipped suite's body still runs while tests are collected.
+  let known: Record<string, (id: string) => boolean> = {};
+  let ids: Record<string, string[]> = {};
 
-  const known: Record<string, (id: string) => boolean> = {
-    CARD: (id) => id in cat.ALL_CARDS && id in english,
-    RELIC: (id) => id in cat.RELIC_META && id in english,
-    POTION: (id) => l.potionRarity(id) !== null && id in english,
-    EVENT: (id) => id in cat.EVENT_META && id in english,
-    ENCOUNTER: (id) => l.monstersForEncounter(id).length > 0 && id in english,
-    MONSTER: (id) => l.monsterById(id) !== null,
-  };
+  beforeAll(() => {
+    const result = importGameData(folder);
+    const cat = buildCatalogue(result.tables, JSON.stringify(result.monsterData));
+    const l = createLookups(cat);
+    const english = (result.texts.gameNames.eng ?? {}) as Record<string, string>;
+    ids = generatedRunIds(folder);
+    known = {
+      CARD: (id) => id in cat.ALL_CARDS && id in english,
+      RELIC: (id) => id in cat.RELIC_META && id in english,
+      POTION: (id) => l.potionRarity(id) !== null && id in english,
+      EVENT: (id) => id in cat.EVENT_META && id in english,
+      ENCOUNTER: (id) => l.monstersForEncounter(id).length > 0 && id in english,
+      MONSTER: (id) => l.monsterById(id) !== null,
+    };
+  });
 
-  it.each(Object.keys(known))("every %s id resolves to a catalogue name", (kind) => {
+  it.each(["CARD", "RELIC", "POTION", "EVENT", "ENCOUNTER", "MONSTER"])("every %s id resolves to a catalogue name", (kind) => {
     const list = ids[kind] ?? [];
     expect(list.length).toBeGreaterThan(0);
     expect(list.filter((id) => !known[kind]!(id))).toEqual([]);

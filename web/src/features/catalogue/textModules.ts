@@ -4,11 +4,11 @@ import type { TextModules } from "./gameTexts";
 
 type Glob = Record<string, () => Promise<unknown>>;
 
-/** "../gameNames/fra.json" -> "fra". */
+/** "../gameNames/gameNames-fra.json" -> "fra". */
 function byCode(glob: Glob): Record<string, () => Promise<unknown>> {
   const out: Record<string, () => Promise<unknown>> = {};
   for (const [path, load] of Object.entries(glob)) {
-    const code = /([^/]+)\.json$/.exec(path)?.[1];
+    const code = /-([a-z]+)\.json$/.exec(path)?.[1];
     if (code) out[code] = load;
   }
   return out;

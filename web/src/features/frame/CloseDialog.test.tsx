@@ -78,6 +78,43 @@ describe("the close dialog", () => {
     expect(screen.getByRole("dialog")).toBeInTheDocument();
   });
 
+  test("takes the focus, keeps Tab and Shift+Tab inside and gives the focus back when gone", async () => {
+    const user = userEvent.setup();
+    const onPageKey = vi.fn();
+    const frame = (dialog: boolean) => (
+      <div onKeyDown={onPageKey}>
+        <button type="button">page</button>
+        {dialog && <CloseDialog onClose={() => {}} />}
+      </div>
+    );
+    const { rerender } = render(frame(false));
+    const page = screen.getByRole("button", { name: "page" });
+    page.focus();
+    rerender(frame(true));
+    const minimize = screen.getByRole("button", { name: "Minimize to tray" });
+    const quit = screen.getByRole("button", { name: "Quit" });
+    const remember = screen.getByLabelText("Remember my choice");
+    expect(minimize).toHaveFocus();
+    const seen: (Element | null)[] = [];
+    for (let i = 0; i < 4; i++) {
+      await user.tab();
+      seen.push(document.activeElement);
+    }
+    expect(seen).toEqual([quit, remember, minimize, quit]);
+    await user.tab({ shift: true });
+    await user.tab({ shift: true });
+    expect(remember).toHaveFocus();
+    // Focus sent elsewhere comes back inside; keys never reach the page behind.
+    page.focus();
+    expect(screen.getByRole("dialog")).toContainElement(document.activeElement as HTMLElement);
+    await user.keyboard("{ArrowLeft}{Escape}");
+    expect(onPageKey).not.toHaveBeenCalled();
+    expect(screen.getByRole("dialog")).toBeInTheDocument();
+
+    rerender(frame(false));
+    await waitFor(() => expect(page).toHaveFocus());
+  });
+
   test("Escape and clicks on the backdrop leave it open", async () => {
     const { onClose, user } = open();
     await user.keyboard("{Escape}");

@@ -28,10 +28,10 @@ export function CloseDialog({ onClose }: { onClose: () => void }) {
   return (
     <Dialog open title={t("tray.close_title")}>
       <div className="flex gap-2">
-        <Button variant="secondary" onClick={minimize} className="flex-1 py-2">
+        <Button size="md" onClick={minimize} className="flex-1">
           {t("tray.minimize")}
         </Button>
-        <Button variant="danger" onClick={quit} className="flex-1">
+        <Button variant="danger" size="md" onClick={quit} className="flex-1">
           {t("tray.quit")}
         </Button>
       </div>

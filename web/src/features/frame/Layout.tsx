@@ -1,7 +1,8 @@
 import { useEffect } from "react";
 import { Outlet } from "react-router";
 import { ScrollArea } from "../../ui";
-import { currentWindow, invoke } from "../../native";
+import { useAppInfo } from "../../app/AppContext";
+import { currentWindow } from "../../native";
 import { logUnhandledRejection } from "../diagnostics";
 import { NavigationBar } from "../navigation";
 import { Sidebar } from "./Sidebar";
@@ -13,11 +14,13 @@ export function windowTitle(environment: string): string {
 }
 
 export function Layout() {
+  const appInfo = useAppInfo();
   useEffect(() => {
-    invoke("get_app_environment")
+    appInfo
+      .environment()
       .then((environment) => currentWindow.setTitle(windowTitle(environment)))
       .catch(logUnhandledRejection);
-  }, []);
+  }, [appInfo]);
 
   return (
     <div className="flex h-screen flex-col bg-gray-900 text-gray-100">

@@ -18,12 +18,12 @@ import {
 } from "lucide-react";
 import sidebarBackground from "../../assets/sidebar-bg.jpg";
 import { DiscordIcon, ScrollArea } from "../../ui";
-import { useAppContext } from "../../app/AppContext";
-import { appVersion, invoke } from "../../native";
+import { useAppContext, useAppInfo } from "../../app/AppContext";
 import { characterIconPath, characterSlug, SIDEBAR_CHARACTERS, toShortCharacterKey } from "../../stand-ins/characters";
-import { useAuth, useUploadStatus } from "../../stand-ins/cloud";
+import { useUploadStatus } from "../../stand-ins/cloud";
+import { useAuth } from "../cloud";
 import { DISCORD_INVITE_URL } from "../../common/config";
-import { gameNamesStore } from "../../stand-ins/gameCatalogue";
+import { gameNamesStore } from "../catalogue";
 import { characterColor, characterDisplayName } from "../../ui";
 import {
   GLOBAL_STATS_OPEN_KEY,
@@ -86,6 +86,7 @@ export function Sidebar() {
   const { t, i18n } = useTranslation();
   const { pathname } = useLocation();
   const updater = useAppContext()?.updater;
+  const appInfo = useAppInfo();
   const { session } = useAuth();
   const upload = useUploadStatus();
   const names = gameNamesStore((state) => state.names);
@@ -98,7 +99,7 @@ export function Sidebar() {
 
   useEffect(() => {
     let live = true;
-    Promise.all([invoke("get_app_environment"), appVersion()])
+    Promise.all([appInfo.environment(), appInfo.version()])
       .then(([environment, version]) => {
         if (!live) return;
         setVersionText(environment === "portable" ? `v${version} - ${t("sidebar.env_portable")}` : `v${version}`);
@@ -107,7 +108,7 @@ export function Sidebar() {
     return () => {
       live = false;
     };
-  }, [t]);
+  }, [t, appInfo]);
 
   const settingsDot = updater ? updateVisibility(updater).dot : false;
 
@@ -274,6 +275,7 @@ function CharactersToggle({ open, onToggle }: { open: boolean; onToggle: () => v
       role="button"
       tabIndex={0}
       aria-expanded={open}
+      // eslint-disable-next-line varn/no-literal-text -- an accessible name only, English by design
       aria-label="Characters"
       data-testid="characters-toggle"
       onClick={(event) => {
@@ -325,6 +327,7 @@ export function LanguageMenu({ currentLang, collapsed }: { currentLang: string; 
       <button
         ref={button}
         type="button"
+        // eslint-disable-next-line varn/no-literal-text -- an accessible name only, English by design
         aria-label="Language"
         aria-haspopup="listbox"
         aria-expanded={open}

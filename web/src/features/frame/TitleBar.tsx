@@ -9,7 +9,8 @@ import { useAppContext } from "../../app/AppContext";
 
 export function TitleBar() {
   const { t } = useTranslation();
-  const updater = useAppContext()?.updater;
+  // Null while the start-up views show: then only the window's own controls are offered.
+  const app = useAppContext();
   const [maximized, setMaximized] = useState(false);
   const [bugReportOpen, setBugReportOpen] = useState(false);
 
@@ -38,20 +39,24 @@ export function TitleBar() {
       className="flex h-6 w-full shrink-0 items-center bg-gray-950 select-none"
     >
       <div data-drag-region className="h-full flex-1" />
-      {updater && <UpdatePill updater={updater} />}
-      <WindowButton label={t("bug_report.title")} tooltip onClick={() => setBugReportOpen(true)}>
-        <Bug size={12} />
-      </WindowButton>
+      {app && <UpdatePill updater={app.updater} />}
+      {app && (
+        <WindowButton label={t("bug_report.title")} tooltip onClick={() => setBugReportOpen(true)}>
+          <Bug size={12} />
+        </WindowButton>
+      )}
+      {/* eslint-disable-next-line varn/no-literal-text -- the window buttons' names are English in every language */}
       <WindowButton label="Minimize" onClick={() => currentWindow.minimize().catch(logUnhandledRejection)}>
         <Minus size={12} />
       </WindowButton>
       <WindowButton label={maximized ? "Restore" : "Maximize"} onClick={() => currentWindow.toggleMaximize().catch(logUnhandledRejection)}>
         {maximized ? <Copy size={10} data-testid="icon-restore" /> : <Square size={10} data-testid="icon-maximize" />}
       </WindowButton>
+      {/* eslint-disable-next-line varn/no-literal-text -- as above */}
       <WindowButton label="Close" danger onClick={() => currentWindow.close().catch(logUnhandledRejection)}>
         <X size={14} />
       </WindowButton>
-      <BugReportModal open={bugReportOpen} onClose={() => setBugReportOpen(false)} />
+      {app && <BugReportModal open={bugReportOpen} onClose={() => setBugReportOpen(false)} />}
     </div>
   );
 }

@@ -4,7 +4,7 @@ import { useEffect, useMemo, useRef, type ReactNode } from "react";
 import { matchPath, useLocation, useNavigate } from "react-router";
 import { ChevronDown, ChevronLeft, ChevronRight, ChevronUp } from "lucide-react";
 import { crumbsFor } from "./crumbs";
-import { gameNamesStore } from "../../stand-ins/gameCatalogue";
+import { gameNamesStore } from "../catalogue";
 import { useTranslation } from "../../i18n/react";
 import { useKeyboardNavigation } from "./keyboardNavigation";
 import { canGoBack, canGoForward, navigationHistoryStore } from "./navigationHistoryStore";

@@ -2,9 +2,10 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from "react";
 import { useNavigate } from "react-router";
 import { Bug, ChevronDown, ExternalLink, FileDown, Heart } from "lucide-react";
-import { BlueskyIcon, Button, Card, DiscordIcon, GithubIcon, Progress, RadioGroup, ScrollArea, TwitchIcon, YoutubeIcon } from "../../ui";
-import { useAppContext } from "../../app/AppContext";
-import { type AppConfig, appVersion, type CloseBehavior as StoredCloseBehavior, invoke, openFolderDialog, type RunDirectoryInfo } from "../../native";
+import { BlueskyIcon, Button, buttonClass, Card, DiscordIcon, GithubIcon, Progress, RadioGroup, ScrollArea, TwitchIcon, YoutubeIcon } from "../../ui";
+import { useAppContext, useAppInfo } from "../../app/AppContext";
+import { type AppConfig, type CloseBehavior as StoredCloseBehavior, invoke, openRunFolderDialog, type RunDirectoryInfo } from "../../native";
+import { errorText } from "../../common/errors";
 import { ChangelogList } from "./Changelog";
 import { cleanReleaseNotes } from "./changelog";
 import { BugReportModal } from "../../stand-ins/cloud";
@@ -17,9 +18,7 @@ export type CloseBehavior = StoredCloseBehavior | null;
 
 const SAVED_MS = 2000;
 const EXPORT_STATUS_MS = 3000;
-const FOLDER_DIALOG_TITLE = "Select folder containing .run files";
 
-const errorText = (error: unknown) => (error instanceof Error ? error.message : String(error));
 
 /** A timed flag or value that falls back to its rest value after a delay. */
 function useTransient<T>(rest: T, ms: number): [T, (value: T) => void] {
@@ -52,6 +51,7 @@ const MONO = <span className="font-mono text-gray-300" />;
 export function SettingsPage() {
   const { t } = useTranslation();
   const context = useAppContext()!;
+  const appInfo = useAppInfo();
   const { config, setConfig, updater } = context;
   const [info, setInfo] = useState<RunDirectoryInfo | null>(null);
   const [error, setError] = useState<string | null>(null);
@@ -71,12 +71,12 @@ export function SettingsPage() {
 
   useEffect(() => {
     loadInfo();
-    appVersion().then(setVersion, logUnhandledRejection);
+    appInfo.version().then(setVersion, logUnhandledRejection);
     invoke("get_close_behavior").then(
       (answer) => setCloseBehavior(answer === "minimize" || answer === "quit" ? answer : null),
       logUnhandledRejection,
     );
-  }, [loadInfo]);
+  }, [loadInfo, appInfo]);
 
   const applied = (next: AppConfig) => {
     setConfig(next);
@@ -87,7 +87,7 @@ export function SettingsPage() {
 
   const browse = async () => {
     try {
-      const folder = await openFolderDialog(FOLDER_DIALOG_TITLE);
+      const folder = await openRunFolderDialog();
       if (folder === null || folder === undefined) return;
       applied(await invoke("save_custom_path", { path: folder }));
     } catch (failure) {
@@ -262,9 +262,9 @@ function AboutCard({ updater, version }: { updater: UpdaterState; version: strin
       </div>
 
       {!updater.isPelto && updater.status === "updateAvailable" && updater.dismissed && (
-        <button type="button" onClick={() => void updater.undismiss()} className={`text-sm ${LINK_CLASS}`}>
+        <Button variant="link" onClick={() => void updater.undismiss()}>
           {t("settings.re_enable_updates")}
-        </button>
+        </Button>
       )}
 
       <div className="space-y-2 text-xs text-gray-400">
@@ -339,9 +339,9 @@ function AboutCard({ updater, version }: { updater: UpdaterState; version: strin
         </div>
       </div>
 
-      <button type="button" onClick={() => void navigate("/privacy")} className={`text-sm ${LINK_CLASS}`}>
+      <Button variant="link" onClick={() => void navigate("/privacy")}>
         {t("settings.privacy_policy")}
-      </button>
+      </Button>
 
       {!updater.isPelto && updater.status === "checkFailed" && <UpdaterDiagnostic updater={updater} />}
     </Card>
@@ -356,7 +356,7 @@ function PeltoNotice() {
       <p className="text-gray-400">{t("settings.pelto_body")}</p>
       <ExternalAnchor
         href={PELTO_MOD_PAGE_URL}
-        className="inline-flex items-center gap-1.5 rounded bg-gray-700 px-3 py-1.5 hover:bg-gray-600"
+        className={buttonClass("secondary", "sm", "inline-flex items-center gap-1.5")}
       >
         <ExternalLink size={14} />
         {t("settings.pelto_check_updates")}
@@ -380,14 +380,9 @@ function UpdateControls({ updater }: { updater: UpdaterState }) {
   return (
     <div className="space-y-2 text-sm">
       <div className="flex flex-wrap items-center gap-3">
-        <button
-          type="button"
-          disabled={busy}
-          onClick={() => void updater.checkForUpdate()}
-          className="rounded bg-gray-700 px-3 py-1.5 hover:bg-gray-600 disabled:opacity-50"
-        >
+        <Button disabled={busy} onClick={() => void updater.checkForUpdate()} className="disabled:opacity-50">
           {t("settings.check_updates")}
-        </button>
+        </Button>
         {status === "checking" && <span className="text-gray-400">{t("settings.checking")}</span>}
         {status === "upToDate" && <span className="text-gray-400">{t("settings.up_to_date")}</span>}
         {status === "updateAvailable" && (
@@ -423,9 +418,9 @@ function UpdateControls({ updater }: { updater: UpdaterState }) {
       {status === "error" && (
         <div className="text-red-400">
           {t("settings.update_failed", { message: updater.errorMessage })}{" "}
-          <button type="button" onClick={() => void updater.retry()} className={LINK_CLASS}>
+          <Button variant="link" onClick={() => void updater.retry()}>
             {t("settings.retry")}
-          </button>
+          </Button>
         </div>
       )}
       {updater.lastCheckedAt && status !== "checking" && (
@@ -467,9 +462,9 @@ function UpdaterDiagnostic({ updater }: { updater: UpdaterState }) {
 
   return (
     <div className="space-y-1 text-xs">
-      <button type="button" disabled={running} onClick={() => void run()} className={`text-sm ${LINK_CLASS} disabled:opacity-50`}>
+      <Button variant="link" disabled={running} onClick={() => void run()} className="disabled:opacity-50">
         {running ? t("settings.diagnostic_running") : t("settings.run_diagnostic")}
-      </button>
+      </Button>
       {result && (
         <div className="space-y-0.5 font-mono text-gray-400" data-testid="diagnostic">
           <div>

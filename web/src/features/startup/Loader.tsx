@@ -1,13 +1,11 @@
 // The start-up dialogs: initialise, then lead the user to a ready configuration.
 import { useEffect, useRef, useState, type ReactNode } from "react";
-import { type AppConfig, invoke, openFolderDialog } from "../../native";
+import { type AppConfig, invoke, openRunFolderDialog } from "../../native";
+import { errorText } from "../../common/errors";
 import { useTranslation } from "../../i18n/react";
+import { Button } from "../../ui";
 
 export type LoaderPhase = "loading" | "choose_steam_id" | "choose_profile" | "no_steam_ids" | "error";
-
-const FOLDER_PICKER_TITLE = "Select folder containing .run files";
-
-const errorText = (reason: unknown) => (reason instanceof Error ? reason.message : String(reason));
 
 export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
   const { t } = useTranslation();
@@ -46,6 +44,7 @@ export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
           break;
       }
     }, fail);
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- asks once per mounted dialog, whatever onReady is later
   }, []);
 
   const save = async (steamId: string, profile: string) => {
@@ -74,7 +73,7 @@ export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
 
   const chooseFolder = async () => {
     try {
-      const path = await openFolderDialog(FOLDER_PICKER_TITLE);
+      const path = await openRunFolderDialog();
       if (path === null || path === undefined) return;
       setPhase("loading");
       setError(null);
@@ -133,13 +132,9 @@ export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
             body={t("loader.no_steam_body")}
           />
           {error && <p className="max-w-md text-center text-sm text-red-400">{error}</p>}
-          <button
-            type="button"
-            onClick={() => void chooseFolder()}
-            className="rounded bg-emerald-600 px-4 py-2 text-sm font-medium text-white hover:bg-emerald-500"
-          >
+          <Button variant="primary" size="lg" onClick={() => void chooseFolder()} className="font-medium text-white">
             {t("loader.browse_folder")}
-          </button>
+          </Button>
           <p className="text-xs text-gray-500">{t("loader.settings_hint")}</p>
         </Screen>
       );
@@ -155,7 +150,7 @@ export function Loader({ onReady }: { onReady: (config: AppConfig) => void }) {
 
 function Screen({ children }: { children: ReactNode }) {
   return (
-    <div className="flex h-screen flex-col items-center justify-center gap-4 bg-gray-900 p-6 text-gray-100">
+    <div className="flex h-full flex-col items-center justify-center gap-4 bg-gray-900 p-6 text-gray-100">
       {children}
     </div>
   );

@@ -49,6 +49,7 @@ export function UpdatePill({ updater }: { updater: UpdaterState }) {
         />
       )}
       <Download size={12} strokeWidth={3} className="relative" />
+      {/* eslint-disable-next-line varn/no-literal-text -- the pill's word is English in every language */}
       {wide && <span className="text-[10px] font-bold">update</span>}
     </button>
   );
@@ -64,6 +65,7 @@ export function UpdateBanner() {
   const dismiss = (
     <button
       type="button"
+      // eslint-disable-next-line varn/no-literal-text -- an accessible name only, English by design
       aria-label="Dismiss"
       onClick={() => void updater.dismiss()}
       className="rounded p-1 text-amber-200/70 hover:bg-amber-500/20 hover:text-amber-100"
@@ -72,10 +74,12 @@ export function UpdateBanner() {
     </button>
   );
 
+  // Laid over the page just under the title bar (24 px), whose window buttons and drag
+  // region stay reachable.
   return (
     <div
       role="status"
-      className="fixed inset-x-0 top-0 z-[60] flex items-center gap-3 border-b border-amber-500/40 bg-amber-500/15 px-4 py-1.5 text-sm text-amber-100 backdrop-blur-md"
+      className="fixed inset-x-0 top-6 z-[60] flex items-center gap-3 border-b border-amber-500/40 bg-amber-500/15 px-4 py-1.5 text-sm text-amber-100 backdrop-blur-md"
     >
       {status === "updateAvailable" && (
         <>

@@ -1,7 +1,8 @@
 // The update flow: one state per App, the start-up check, download with progress,
 // installation and restart through the shell's updater plugin.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { appVersion, type FoundUpdate, invoke, listen, type Unlisten } from "../../native";
+import { createAppInfo, invoke, listen, type AppInfo, type FoundUpdate, type Unlisten } from "../../native";
+import { errorText } from "../../common/errors";
 import { IS_PELTO, UPDATE_ENDPOINT, UPDATE_TARGET, WEBSITE_URL } from "../../common/config";
 
 export type UpdateStatus =
@@ -75,10 +76,6 @@ function checkErrorText(error: unknown): string {
   return JSON.stringify(error);
 }
 
-function failureText(error: unknown): string {
-  if (error instanceof Error) return error.message;
-  return String(error);
-}
 
 export function initialUpdaterData(isPelto: boolean): UpdaterData {
   return {
@@ -96,7 +93,10 @@ export function initialUpdaterData(isPelto: boolean): UpdaterData {
   };
 }
 
-export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
+/** `appInfo`: the App's shared answers; without it the hook asks for itself. */
+export function useUpdater(isPelto: boolean = IS_PELTO, appInfo?: AppInfo): UpdaterState {
+  const [ownInfo] = useState(createAppInfo);
+  const info = appInfo ?? ownInfo;
   const [data, setData] = useState<UpdaterData>(() => initialUpdaterData(isPelto));
   const patch = useCallback((fields: Partial<UpdaterData>) => setData((old) => ({ ...old, ...fields })), []);
 
@@ -156,7 +156,7 @@ export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
       console.log("[varn] Installer launched, relaunching app...");
       await invoke("plugin:process|restart");
     } catch (error) {
-      const message = failureText(error);
+      const message = errorText(error);
       console.error(`[varn] Update failed: ${message}\nVersion: ${found.version}\nFull error:`, error);
       patch({ errorMessage: message, status: "error" });
     } finally {
@@ -194,7 +194,7 @@ export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
   }, [patch]);
 
   const diagnoseUpdater = useCallback(async (): Promise<UpdaterDiagnostic> => {
-    const running = await appVersion();
+    const running = await info.version();
     const url = `${UPDATE_ENDPOINT}/${UPDATE_TARGET}/${running}`;
     const results: string[] = [];
     try {
@@ -203,7 +203,7 @@ export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
       if (response.ok) line += ` — body: ${(await response.text()).slice(0, 200)}`;
       results.push(line);
     } catch (error) {
-      results.push(`Endpoint fetch error: ${failureText(error)}`);
+      results.push(`Endpoint fetch error: ${errorText(error)}`);
     }
     try {
       const found = await invoke("plugin:updater|check");
@@ -212,11 +212,11 @@ export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
       results.push(`Plugin check() error: ${checkErrorText(error)}`);
     }
     return { url, results };
-  }, []);
+  }, [info]);
 
   useEffect(() => {
     if (isPelto) return;
-    loaded.current = Promise.all([invoke("get_dismissed_version"), appVersion(), invoke("is_portable")])
+    loaded.current = Promise.all([invoke("get_dismissed_version"), info.version(), info.portable()])
       .then(([stored, running, portable]) => {
         patch({ isPortable: portable === true });
         if (stored && stored === running) {
@@ -230,7 +230,7 @@ export function useUpdater(isPelto: boolean = IS_PELTO): UpdaterState {
       })
       .catch((error: unknown) => console.error("[varn] Failed to load dismissed version:", error));
     void checkForUpdate();
-  }, [isPelto, checkForUpdate, patch]);
+  }, [isPelto, checkForUpdate, patch, info]);
 
   return useMemo(
     () => ({

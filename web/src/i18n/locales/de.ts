@@ -250,6 +250,8 @@ export const uiStrings: typeof en.uiStrings = {
     otp_spam_warning: "Sieh auch im Spam-Ordner nach – die E-Mail könnte dort landen.",
     otp_help: "Keinen Code erhalten?",
     remember_email: "E-Mail merken",
+    oauth_cancelled: "Anmeldung im Browser abgebrochen.",
+    oauth_timeout: "Die Anmeldung im Browser hat zu lange gedauert. Bitte versuche es erneut.",
     upload_mode_label: "Upload-Modus",
     mode_updated: "Upload-Modus aktualisiert",
     mode_error: "Upload-Modus konnte nicht geändert werden",

@@ -265,6 +265,8 @@ export const uiStrings = {
     otp_spam_warning: "Check your spam folder — the email may end up there.",
     otp_help: "Code not received?",
     remember_email: "Remember my email",
+    oauth_cancelled: "Browser sign-in cancelled.",
+    oauth_timeout: "The browser sign-in took too long. Please try again.",
     upload_mode_label: "Upload mode",
     mode_updated: "Upload mode updated",
     mode_error: "Failed to update upload mode",

@@ -250,6 +250,8 @@ export const uiStrings: typeof en.uiStrings = {
     otp_spam_warning: "Revisa tu carpeta de spam: el correo puede acabar allí.",
     otp_help: "¿No has recibido el código?",
     remember_email: "Recordar mi correo",
+    oauth_cancelled: "Inicio de sesión en el navegador cancelado.",
+    oauth_timeout: "El inicio de sesión en el navegador tardó demasiado. Inténtalo de nuevo.",
     upload_mode_label: "Modo de subida",
     mode_updated: "Modo de subida actualizado",
     mode_error: "No se pudo actualizar el modo de subida",

@@ -251,6 +251,8 @@ export const uiStrings: typeof en.uiStrings = {
     otp_spam_warning: "Vérifiez vos courriers indésirables — l'e-mail peut s'y trouver.",
     otp_help: "Code non reçu ?",
     remember_email: "Retenir mon e-mail",
+    oauth_cancelled: "Connexion dans le navigateur annulée.",
+    oauth_timeout: "La connexion dans le navigateur a pris trop de temps. Veuillez réessayer.",
     upload_mode_label: "Mode d'envoi",
     mode_updated: "Mode d'envoi mis à jour",
     mode_error: "Impossible de modifier le mode d'envoi",

@@ -250,6 +250,8 @@ export const uiStrings: typeof en.uiStrings = {
     otp_spam_warning: "Controlla la cartella spam: l'e-mail potrebbe essere finita lì.",
     otp_help: "Codice non ricevuto?",
     remember_email: "Ricorda la mia e-mail",
+    oauth_cancelled: "Accesso dal browser annullato.",
+    oauth_timeout: "L'accesso dal browser ha richiesto troppo tempo. Riprova.",
     upload_mode_label: "Modalità di invio",
     mode_updated: "Modalità di invio aggiornata",
     mode_error: "Impossibile aggiornare la modalità di invio",

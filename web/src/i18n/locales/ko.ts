@@ -251,6 +251,8 @@ export const uiStrings: typeof en.uiStrings = {
     otp_spam_warning: "스팸 메일함도 확인하세요. 메일이 그곳에 있을 수 있습니다.",
     otp_help: "코드를 받지 못하셨나요?",
     remember_email: "이메일 기억하기",
+    oauth_cancelled: "브라우저 로그인이 취소되었습니다.",
+    oauth_timeout: "브라우저 로그인이 너무 오래 걸렸습니다. 다시 시도해 주세요.",
     upload_mode_label: "업로드 모드",
     mode_updated: "업로드 모드를 변경했습니다",
     mode_error: "업로드 모드를 변경하지 못했습니다",

@@ -252,6 +252,8 @@ export const uiStrings: typeof en.uiStrings = {
     otp_spam_warning: "Sprawdź folder spam — wiadomość może tam trafić.",
     otp_help: "Nie dostałeś kodu?",
     remember_email: "Zapamiętaj mój e-mail",
+    oauth_cancelled: "Logowanie w przeglądarce anulowane.",
+    oauth_timeout: "Logowanie w przeglądarce trwało zbyt długo. Spróbuj ponownie.",
     upload_mode_label: "Tryb wysyłania",
     mode_updated: "Zmieniono tryb wysyłania",
     mode_error: "Nie udało się zmienić trybu wysyłania",

@@ -251,6 +251,8 @@ export const uiStrings: typeof en.uiStrings = {
     otp_spam_warning: "Verifique sua pasta de spam — o e-mail pode ter ido parar lá.",
     otp_help: "Não recebeu o código?",
     remember_email: "Lembrar meu e-mail",
+    oauth_cancelled: "Login no navegador cancelado.",
+    oauth_timeout: "O login no navegador demorou demais. Tente novamente.",
     upload_mode_label: "Modo de envio",
     mode_updated: "Modo de envio atualizado",
     mode_error: "Falha ao atualizar o modo de envio",

@@ -252,6 +252,8 @@ export const uiStrings: typeof en.uiStrings = {
     otp_spam_warning: "Проверьте папку «Спам» — письмо могло попасть туда.",
     otp_help: "Код не пришёл?",
     remember_email: "Запомнить почту",
+    oauth_cancelled: "Вход через браузер отменён.",
+    oauth_timeout: "Вход через браузер занял слишком много времени. Попробуйте ещё раз.",
     upload_mode_label: "Режим отправки",
     mode_updated: "Режим отправки изменён",
     mode_error: "Не удалось изменить режим отправки",

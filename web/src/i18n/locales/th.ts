@@ -251,6 +251,8 @@ export const uiStrings: typeof en.uiStrings = {
     otp_spam_warning: "ตรวจดูโฟลเดอร์สแปม — อีเมลอาจไปอยู่ที่นั่น",
     otp_help: "ไม่ได้รับรหัส?",
     remember_email: "จดจำอีเมลของฉัน",
+    oauth_cancelled: "ยกเลิกการลงชื่อเข้าใช้ผ่านเบราว์เซอร์แล้ว",
+    oauth_timeout: "การลงชื่อเข้าใช้ผ่านเบราว์เซอร์ใช้เวลานานเกินไป โปรดลองอีกครั้ง",
     upload_mode_label: "โหมดอัปโหลด",
     mode_updated: "อัปเดตโหมดอัปโหลดแล้ว",
     mode_error: "อัปเดตโหมดอัปโหลดไม่สำเร็จ",

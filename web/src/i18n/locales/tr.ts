@@ -251,6 +251,8 @@ export const uiStrings: typeof en.uiStrings = {
     otp_spam_warning: "İstenmeyen e-posta klasörünü kontrol et — e-posta oraya düşmüş olabilir.",
     otp_help: "Kod gelmedi mi?",
     remember_email: "E-postamı hatırla",
+    oauth_cancelled: "Tarayıcıda oturum açma iptal edildi.",
+    oauth_timeout: "Tarayıcıda oturum açma çok uzun sürdü. Lütfen tekrar deneyin.",
     upload_mode_label: "Yükleme modu",
     mode_updated: "Yükleme modu güncellendi",
     mode_error: "Yükleme modu güncellenemedi",

@@ -251,6 +251,8 @@ export const uiStrings: typeof en.uiStrings = {
     otp_spam_warning: "请检查垃圾邮件文件夹——邮件可能被归入其中。",
     otp_help: "没有收到验证码？",
     remember_email: "记住我的邮箱",
+    oauth_cancelled: "已取消浏览器登录。",
+    oauth_timeout: "浏览器登录耗时过长，请重试。",
     upload_mode_label: "上传模式",
     mode_updated: "上传模式已更新",
     mode_error: "无法更新上传模式",

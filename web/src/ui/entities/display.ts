@@ -17,7 +17,9 @@ export function characterColor(id: string | null | undefined): string {
 
 /** Upper-cases the first letter of every word; a word starts after anything but [A-Za-z0-9_]. */
 function titleCase(text: string): string {
-  return text.toLowerCase().replace(/(^|[^A-Za-z0-9_])([a-z])/g, (_, before: string, ch: string) => before + ch.toUpperCase());
+  return text
+    .toLowerCase()
+    .replace(/(^|[^A-Za-z0-9_])([a-z])/g, (_, before: string, ch: string) => before + ch.toUpperCase());
 }
 
 /** "CHARACTER.IRONCLAD" gives "Ironclad". */
