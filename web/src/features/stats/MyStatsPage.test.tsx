@@ -11,6 +11,8 @@ import { formatRunTimeShort } from "./format";
 import { makeSummary } from "./testSummary";
 
 vi.mock("../../native/bridge");
+// Each test renders the whole page with its charts; a loaded machine needs more than the default.
+vi.setConfig({ testTimeout: 20_000 });
 
 function Where() {
   const location = useLocation();
@@ -107,7 +109,7 @@ test("ten filter clicks 150 ms apart make one query, 200 ms after the last", asy
   });
   // Ten toggles leave the win filter off again.
   expect(statsFilters()).toEqual([null, { game_mode: ["standard"] }, { game_mode: ["standard"] }]);
-}, 20_000);
+});
 
 test("an older statistics answer arriving after a newer one is dropped", async () => {
   vi.useFakeTimers();
@@ -127,7 +129,7 @@ test("an older statistics answer arriving after a newer one is dropped", async (
   await act(async () => pending[1]!(makeSummary({ total_runs: 2 })));
   await act(async () => pending[0]!(makeSummary({ total_runs: 5 })));
   expect(values()[0]).toBe("2");
-}, 20_000);
+});
 
 test.each([
   ["?tab=bogus", null, null],
