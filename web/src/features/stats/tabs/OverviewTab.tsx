@@ -5,7 +5,12 @@ import { gameNamesStore } from "../../catalogue";
 import { characterName } from "../../history";
 import { StatCard } from "../../../ui";
 import { SuspenseChartCard, LazyChartCard } from "../../../ui/charts/frames";
-import { WinrateByCharacterBars, type CharacterWinrateRow } from "../../../ui/charts/WinrateByCharacterBars";
+import {
+  WinrateByCharacterBars,
+  type CharacterWinrateRow,
+  type CommunityCharacterRow,
+} from "../../../ui/charts/WinrateByCharacterBars";
+import type { CommunityAscensionRow } from "../../../ui/charts/WinrateByAscensionLines";
 import type { CharacterStat } from "../../../native";
 import { formatRunTimeShort, readNumber } from "../format";
 import { ResultsOverTimeChart, WinrateByAscensionChart } from "../lazyCharts";
@@ -116,7 +121,7 @@ export function OverviewTab({ stats, openDrillDown, compareCommunity, communityD
           <SuspenseChartCard title={t("overview.chart_by_character")} loading={byCharacterRows.length === 0}>
             <WinrateByCharacterBars
               data={byCharacterRows}
-              communityWinrates={community?.winrates as never}
+              communityWinrates={(community?.winrates ?? null) as CommunityCharacterRow[] | null}
               communityLabel={t("overview.community_label")}
               gameNames={characterNames}
               onBarClick={onBarClick}
@@ -132,7 +137,7 @@ export function OverviewTab({ stats, openDrillDown, compareCommunity, communityD
             <WinrateByAscensionChart
               byAscension={stats?.by_ascension ?? []}
               byCharacterAscension={stats?.by_character_ascension ?? []}
-              communityWinrates={community?.winrates as never}
+              communityWinrates={(community?.winrates ?? null) as CommunityAscensionRow[] | null}
             />
           </SuspenseChartCard>
         </div>
