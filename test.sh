@@ -24,6 +24,16 @@ run_ctest() {  # build dir, extra ctest args
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$log"
   count_ctest
 }
+run_counted() {  # a script closing with "N passed, N failed"; no such line counts as one failure
+  local w
+  "$@" 2>&1 | tee "$log"
+  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
+  if [ -n "$w" ]; then
+    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
+  else
+    failed=$((failed + 1))
+  fi
+}
 
 stage "set-up"
 tools/setup.sh || { echo "0 passed, 1 failed"; exit 1; }
@@ -59,35 +69,25 @@ fi
 
 if [ -x cloud/test/run.sh ]; then
   stage "cloud: database (pgTAP) and function tests"
-  if cloud/test/all.sh 2>&1 | tee "$log"; then :; fi
-  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
-  if [ -n "$w" ]; then
-    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
-  else
-    failed=$((failed + 1))
-  fi
+  run_counted cloud/test/all.sh
 fi
 
 if [ -x cloud/standin/run-tests.sh ]; then
   stage "cloud: stand-in end-to-end tests (real client library)"
-  if cloud/standin/run-tests.sh 2>&1 | tee "$log"; then :; fi
-  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
-  if [ -n "$w" ]; then
-    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
-  else
-    failed=$((failed + 1))
-  fi
+  run_counted cloud/standin/run-tests.sh
 fi
 
 if [ -x web/scripts/standin-e2e.sh ]; then
   stage "web: sign-in flows against the cloud stand-in (real client library)"
-  if web/scripts/standin-e2e.sh 2>&1 | tee "$log"; then :; fi
-  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
-  if [ -n "$w" ]; then
-    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
-  else
-    failed=$((failed + 1))
-  fi
+  run_counted web/scripts/standin-e2e.sh
+fi
+
+stage "web: generated runs through the run detail page"
+if tools/run-detail-walk.sh 2>&1 | tee "$log"; then
+  w=$(grep -E '^ *Tests +[0-9]+ passed' "$log" | tail -n 1 | sed -E 's/.*Tests +([0-9]+) passed.*/\1/')
+  passed=$((passed + ${w:-0}))
+else
+  failed=$((failed + 1))
 fi
 
 stage "native: AddressSanitizer + UndefinedBehaviorSanitizer"
@@ -120,13 +120,7 @@ fi
 
 if [ -x tests/window/run.sh ]; then
   stage "real-window tests"
-  if tests/window/run.sh 2>&1 | tee "$log"; then :; fi
-  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
-  if [ -n "$w" ]; then
-    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
-  else
-    failed=$((failed + 1))
-  fi
+  run_counted tests/window/run.sh
 fi
 
 # Window soak and the window under ASan: scripts of their own (tests/window/soak.sh, asan.sh).
@@ -136,13 +130,7 @@ if [ -x tests/window/soak.sh ]; then
 fi
 if [ -x tests/window/asan.sh ]; then
   stage "real-window tests and soak under AddressSanitizer"
-  if tests/window/asan.sh 2>&1 | tee "$log"; then :; fi
-  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
-  if [ -n "$w" ]; then
-    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
-  else
-    failed=$((failed + 1))
-  fi
+  run_counted tests/window/asan.sh
 fi
 
 rm -f "$log"

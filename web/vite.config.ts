@@ -15,6 +15,8 @@ export default defineConfig({
     environment: "jsdom",
     globals: true,
     setupFiles: ["./src/test-setup.ts"],
+    // Whole-frame tests mount every provider; a loaded machine needs more than the default 5 s.
+    testTimeout: 20000,
     include: ["src/**/*.test.{ts,tsx}", "eslint/**/*.test.js"],
     // Tests run on the catalogue's hand-made fixture, never on the build's game data (the
     // replacements resolve beside the importing module in src/features/catalogue).

@@ -127,9 +127,8 @@ def choosing_deutsch_relabels_sidebar_page_and_tray_and_is_remembered():
 
 def wait_for_frame_under_banner(app):
     """The banner shares the loader's role, so the frame is told by its title bar and page."""
-    wait_for(lambda: app.s.script("const h = document.querySelector('h1');"
-                                  "return !!document.querySelector('[data-testid=title-bar]') && h && h.textContent")
-             == "History", "the frame", timeout=20)
+    wait_for(lambda: app.s.script("return !!document.querySelector('[data-testid=title-bar]')"
+                                  " && !!document.querySelector('[data-testid=history-page]')"), "the frame", timeout=20)
 
 
 def banner_button(app, label):

@@ -60,8 +60,8 @@ def wait_for_frame(app):
     """The loader has gone and the history route renders under the own title bar."""
     wait_for(lambda: app.s.script(
         "return location.pathname === '/' && !document.querySelector('[role=status]')"
-        " && !!document.querySelector('[data-testid=sidebar]')"
-        " && document.querySelector('h1')?.textContent === 'History'"), "the frame on \"/\"", timeout=20)
+        " && !!document.querySelector('[data-testid=title-bar]')"
+        " && !!document.querySelector('[data-testid=history-page]')"), "the frame on \"/\"", timeout=20)
 
 
 @test

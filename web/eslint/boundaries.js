@@ -2,7 +2,8 @@
 // - a feature (features/<name>/) is reached from outside only through its public entry
 //   (features/<name> or features/<name>/index); tests may also use its __mocks__;
 // - of app/, features and stand-ins use only the shared context (app/AppContext);
-// - ui/ is presentation: it imports nothing of app/, features/, native/ or stand-ins/;
+// - ui/ is presentation: it imports nothing of app/, features/ or stand-ins/, and of native/
+//   only the records' types (the data it draws);
 // - native/, common/ and i18n/ sit below the features and never import them or app/.
 import path from "node:path";
 
@@ -41,6 +42,8 @@ export default {
     const from = area(file);
     if (!from) return {};
     const isTest = /\.test\.tsx?$/.test(file);
+    // Test files and their helpers (test*.ts) may share another feature's test helpers.
+    const isTestSide = isTest || /^test[A-Z]\w*\.tsx?$/.test(path.basename(file));
 
     function check(node) {
       const source = node.source?.value;
@@ -49,7 +52,8 @@ export default {
       if (!to) return;
       if (to.top === "features" && to.feature !== from.feature) {
         const entry = to.rest.length === 0 || (to.rest.length === 1 && /^index(\.tsx?)?$/.test(to.rest[0]));
-        const mock = isTest && to.rest[0] === "__mocks__";
+        const mock =
+          (isTest && to.rest[0] === "__mocks__") || (isTestSide && /^test[A-Z]\w*(\.tsx?)?$/.test(to.rest.at(-1) ?? ""));
         if (!entry && !mock) {
           context.report({ node: node.source, messageId: "internals", data: { feature: to.feature, source } });
         }
@@ -57,6 +61,12 @@ export default {
       if ((from.top === "features" || from.top === "stand-ins") && to.top === "app" && !/^AppContext(\.tsx?)?$/.test(to.rest.join("/"))) {
         context.report({ node: node.source, messageId: "app", data: { source } });
       }
+      const typesOnly =
+        node.importKind === "type" ||
+        (node.specifiers?.length > 0 && node.specifiers.every((s) => s.importKind === "type"));
+      if (from.top === "ui" && to.top === "native" && typesOnly) return;
+      // A presentation test may draw with the application's real catalogue (through its entry).
+      if (from.top === "ui" && to.top === "features" && isTest) return;
       if (FORBIDDEN_FROM[from.top]?.has(to.top) && !(LOWER.has(from.top) && to.top === from.top)) {
         context.report({ node: node.source, messageId: "layer", data: { from: from.top, to: to.top } });
       }

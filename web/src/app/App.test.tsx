@@ -82,7 +82,7 @@ test("an address no page knows opens the history", async () => {
   window.history.replaceState(null, "", "/no/such/page");
   renderApp({ status: "ready", config: CONFIG });
   // The whole frame mounts here; give a loaded machine time for it.
-  expect(await screen.findByRole("heading", { name: "History" }, { timeout: 5000 })).toBeInTheDocument();
+  expect(await screen.findByTestId("history-page", {}, { timeout: 5000 })).toBeInTheDocument();
   expect(window.location.pathname).toBe("/");
 });
 

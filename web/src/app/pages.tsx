@@ -12,7 +12,6 @@ function PageTitle({ labelKey, detail }: { labelKey: string; detail?: string }) 
   );
 }
 
-export const RunDetailPage = () => <PageTitle labelKey="sidebar.nav_history" detail={useParams().timestamp} />;
 export const GlobalStatsPage = () => <PageTitle labelKey="sidebar.nav_global_statistics" />;
 export const CharacterStatsPage = () => (
   <PageTitle labelKey="sidebar.nav_global_statistics" detail={useParams().characterSlug} />
@@ -21,3 +20,4 @@ export const AchievementsPage = () => <PageTitle labelKey="sidebar.nav_achieveme
 export { SettingsPage, PrivacyPage } from "../features/settings";
 export { HistoryPage } from "../features/history";
 export { MyStatsPage } from "../features/stats";
+export { RunDetailPage } from "../features/run-detail";

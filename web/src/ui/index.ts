@@ -30,3 +30,4 @@ export { CharacterPicker, type CharacterPickerOption } from "./CharacterPicker";
 export { ToggleButton } from "./ToggleButton";
 export { Switch } from "./Switch";
 export { SearchInput } from "./SearchInput";
+export * from "./runDetail";

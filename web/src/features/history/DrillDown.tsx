@@ -1,3 +1,4 @@
+/* eslint-disable varn/no-literal-text -- the panel's loading and empty lines and its close label are fixed English texts */
 // The panel a statistics page opens at the window's right edge to list the runs behind a
 // clicked figure. Its fixed words are English in every language.
 import type { ReactNode } from "react";
