@@ -63,14 +63,13 @@ fi
 for check in tools/check-layers.sh tools/check-version.sh; do
   [ -x "$check" ] || continue
   stage "structure: $check"
-  "$check" 2>&1 | tee "$log"
-  w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
-  if [ -n "$w" ]; then
-    passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
-  else
-    failed=$((failed + 1))
-  fi
+  run_counted "$check"
 done
+
+if [ -x tests/stats_probe.sh ]; then
+  stage "web: statistics against the native engine"
+  run_counted tests/stats_probe.sh
+fi
 
 if [ -x cloud/test/run.sh ]; then
   stage "cloud: database (pgTAP) and function tests"

@@ -12,12 +12,12 @@ function PageTitle({ labelKey, detail }: { labelKey: string; detail?: string }) 
   );
 }
 
-export const MyStatsPage = () => <PageTitle labelKey="sidebar.nav_my_statistics" />;
 export const GlobalStatsPage = () => <PageTitle labelKey="sidebar.nav_global_statistics" />;
 export const CharacterStatsPage = () => (
   <PageTitle labelKey="sidebar.nav_global_statistics" detail={useParams().characterSlug} />
 );
 export { SettingsPage, PrivacyPage } from "../features/settings";
 export { HistoryPage } from "../features/history";
+export { MyStatsPage } from "../features/stats";
 export { RunDetailPage } from "../features/run-detail";
 export { AchievementsPage } from "../features/achievements";

@@ -11,5 +11,9 @@ export const SEEN_NEW_ITEMS_KEY = "varn_seen_new_items";
 export const GLOBAL_STATS_OPEN_KEY = "varn_global_stats_open";
 export const MORE_OPEN_KEY = "varn_more_open";
 
+// The personal statistics page (web view only).
+export const STATS_COMPARE_KEY = "varn:stats-compare-community";
+export const ASCENSION_CHART_MODE_KEY = "varn:ascension-chart-mode";
+
 /** The e-mail of the last password sign-in with "remember" ticked (stays in the web view). */
 export const REMEMBER_EMAIL_KEY = "varn:remember-email";

@@ -38,5 +38,10 @@ export {
 export * from "./entities";
 export { SortableHeader, type SortDirection } from "./SortableHeader";
 export { RunListSkeleton } from "./RunListSkeleton";
+export { StatCard } from "./StatCard";
+export { CharacterPicker, type CharacterPickerOption } from "./CharacterPicker";
+export { ToggleButton } from "./ToggleButton";
+export { Switch } from "./Switch";
+export { SearchInput } from "./SearchInput";
 export * from "./runDetail";
 export { ChoiceCards, type ChoiceCard, type ChoiceTone } from "./ChoiceCards";

@@ -1,0 +1,9 @@
+// The statistics charts of the presentation library. Pages import the charts they draw
+// lazily from their own files, so that each lands in its own chunk.
+export * from "./conventions";
+export * from "./math";
+export * from "./frames";
+export * from "./WinrateByCharacterBars";
+export * from "./WinrateByVersionLines";
+export * from "./WinrateByAscensionLines";
+export * from "./ResultsOverTimeAreas";

@@ -1,0 +1,9 @@
+// The web tests that run against the native statistics engine through varn-probe; test.sh
+// runs them after the native build.
+import { defineConfig } from "vitest/config";
+import base from "./vite.config";
+
+export default defineConfig({
+  ...base,
+  test: { ...base.test, include: ["src/**/*.probe.tsx"], testTimeout: 30_000 },
+});
