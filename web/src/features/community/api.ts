@@ -206,9 +206,12 @@ function rangeBound(value: number | string | null | undefined): number | null {
   return Number.isFinite(n) ? n : null;
 }
 
-/** The procedure parameters: the character always, every option only when set (0 included). */
-export function rpcParams(character: string, options: CommunityRpcOptions = {}): Record<string, string | number> {
-  const params: Record<string, string | number> = { p_character: character };
+/**
+ * The procedure parameters: the character always (null for all characters, as the global page
+ * asks), every option only when set (ascension 0 included).
+ */
+export function rpcParams(character: string | null | undefined, options: CommunityRpcOptions = {}): Record<string, string | number | null> {
+  const params: Record<string, string | number | null> = { p_character: character || null };
   if (options.game_mode) params.p_game_mode = options.game_mode;
   if (options.player_count) params.p_player_count_mode = options.player_count;
   const min = rangeBound(options.ascension?.min);
@@ -219,24 +222,24 @@ export function rpcParams(character: string, options: CommunityRpcOptions = {}):
   return params;
 }
 
-export function fetchCardPickRates(character: string, options: CommunityRpcOptions = {}, client: CloudClient | null = supabase): Promise<CardPickRateRow[]> {
+export function fetchCardPickRates(character: string | null | undefined, options: CommunityRpcOptions = {}, client: CloudClient | null = supabase): Promise<CardPickRateRow[]> {
   return rows("fetchCardPickRates", client, (c) => c.rpc("get_card_pick_rates", rpcParams(character, options)));
 }
 
 export function fetchCardVictoryCorrelation(
-  character: string,
+  character: string | null | undefined,
   options: CommunityRpcOptions = {},
   client: CloudClient | null = supabase,
 ): Promise<CardVictoryCorrelationRow[]> {
   return rows("fetchCardVictoryCorrelation", client, (c) => c.rpc("get_card_victory_correlation", rpcParams(character, options)));
 }
 
-export function fetchPotionStats(character: string, options: CommunityRpcOptions = {}, client: CloudClient | null = supabase): Promise<PotionStatsRow[]> {
+export function fetchPotionStats(character: string | null | undefined, options: CommunityRpcOptions = {}, client: CloudClient | null = supabase): Promise<PotionStatsRow[]> {
   return rows("fetchPotionStats", client, (c) => c.rpc("get_potion_stats", rpcParams(character, options)));
 }
 
 /** Paged, since a character's relic rows can exceed the rows one response may carry. */
-export async function fetchRelicStats(character: string, options: CommunityRpcOptions = {}, client: CloudClient | null = supabase): Promise<RelicStatsRow[]> {
+export async function fetchRelicStats(character: string | null | undefined, options: CommunityRpcOptions = {}, client: CloudClient | null = supabase): Promise<RelicStatsRow[]> {
   if (!client) return [];
   const params = rpcParams(character, options);
   const all: RelicStatsRow[] = [];

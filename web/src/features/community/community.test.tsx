@@ -180,15 +180,17 @@ describe("fetchers", () => {
   });
 
   test("procedure parameters: the character always, options only when set, ascension 0 included", async () => {
-    const cloud = interceptCloud({ "POST /rest/v1/rpc/get_card_pick_rates": () => json(200, []) });
+    const cloud = interceptCloud({ "POST /rest/v1/rpc/get_card_pick_rates": () => json(200, []), "POST /rest/v1/rpc/get_relic_stats": () => json(200, []) });
     const client = newClient();
     await fetchCardPickRates("SILENT", {}, client);
     await fetchCardPickRates("SILENT", { game_mode: "", player_count: null, ascension: { min: null, max: null }, build_version: "" }, client);
     await fetchCardPickRates("SILENT", { game_mode: "standard", player_count: "solo", ascension: { min: "0", max: 0 }, build_version: "v0.98" }, client);
+    await fetchRelicStats(null, { game_mode: "standard" }, client);
     expect(cloud.seen.map((r) => r.body)).toEqual([
       { p_character: "SILENT" },
       { p_character: "SILENT" },
       { p_character: "SILENT", p_game_mode: "standard", p_player_count_mode: "solo", p_ascension_min: 0, p_ascension_max: 0, p_build_id: "v0.98" },
+      { p_character: null, p_game_mode: "standard" },
     ]);
   });
 
@@ -281,6 +283,19 @@ describe("useCommunityComparison", () => {
     expect(again.result.current.communityData?.cardPicks).toHaveLength(1);
     expect(again.result.current.communityLoading).toBe(false);
     expect(cloud.seen.length).toBe(count);
+  });
+
+  test("the relics tab loads relic and potion statistics for the one character", async () => {
+    const cloud = interceptCloud({
+      "POST /rest/v1/rpc/get_relic_stats": () => json(200, [{ relic_id: "ANCHOR", runs_with: 2, wins_with: 1, losses_with: 1 }]),
+      "POST /rest/v1/rpc/get_potion_stats": () => json(200, [{ potion_id: "FIRE", obtained: 3, used: 2 }]),
+    });
+    const { result } = renderHook(() => useCommunityComparison(true, FILTER, "relics", newClient()));
+    await waitFor(() => expect(result.current.communityData?.potionStats).toHaveLength(1));
+    expect(result.current.communityData).toMatchObject({ relicStats: [{ relic_id: "ANCHOR" }], cardPicks: null });
+    expect(result.current.communityRelicsLoading).toBe(false);
+    expect(cloud.seen.filter((r) => r.path.includes("/rpc/"))).toHaveLength(2);
+    expect(readCompareCache()[0]!.data.relicStats).toHaveLength(1);
   });
 
   test("several characters: views unfiltered by character, the per-character datasets never load", async () => {
