@@ -10,5 +10,7 @@ export default defineConfig({
     setupFiles: ["./src/test-setup.ts"],
     include: ["src/**/*.standin.{ts,tsx}"],
     testTimeout: 30000,
+    // The community test resets the cloud, so the files must not overlap.
+    fileParallelism: false,
   },
 });
