@@ -41,7 +41,7 @@ export default {
     const file = context.filename;
     const from = area(file);
     if (!from) return {};
-    const isTest = /\.test\.tsx?$/.test(file);
+    const isTest = /\.(test|probe|standin)\.tsx?$/.test(file);
     // Test files and their helpers (test*.ts) may share another feature's test helpers.
     const isTestSide = isTest || /^test[A-Z]\w*\.tsx?$/.test(path.basename(file));
 

@@ -75,7 +75,6 @@ export function useMyStats(filter: StatsFilter | null, runsVersion: number, enab
       live = false;
     };
     // The filter is read when the answer arrives; its changes are the debounced query's.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [runsVersion, enabled]);
 
   // The filter last queried or shown; the first render's filter is the load's.

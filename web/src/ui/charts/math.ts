@@ -1,5 +1,5 @@
 // Pure helpers of the statistics charts, exported for their own tests.
-import { compareVersion, parseVersion } from "../../features/catalogue/versions";
+import { compareVersion, parseVersion } from "../../common/versions";
 
 const DAY_MS = 86_400_000;
 

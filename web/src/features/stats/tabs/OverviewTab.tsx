@@ -28,7 +28,7 @@ export function OverviewTab({ stats, openDrillDown, compareCommunity, communityD
   const communityAscension = readNumber(community?.overview?.avg_ascension);
   const communityStreak = readNumber(community?.streaks?.avg);
 
-  const byCharacterRows = stats?.by_character ?? [];
+  const byCharacterRows = useMemo(() => stats?.by_character ?? [], [stats]);
   const characterNames = useMemo(
     () => Object.fromEntries(byCharacterRows.map((row) => [row.character, characterName(row.character, gameNames)])),
     [byCharacterRows, gameNames],
