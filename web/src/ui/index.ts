@@ -40,3 +40,4 @@ export { SortableHeader, type SortDirection } from "./SortableHeader";
 export { RunListSkeleton } from "./RunListSkeleton";
 export * from "./runDetail";
 export { ChoiceCards, type ChoiceCard, type ChoiceTone } from "./ChoiceCards";
+export * from "./notes";

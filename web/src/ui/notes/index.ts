@@ -1,0 +1,3 @@
+export * from "./notesFormat";
+export { remarkEntityMentions } from "./remarkEntityMentions";
+export { RunNotesView, NOTES_PROSE_CLASS, type RunNotesViewProps } from "./RunNotesView";
