@@ -7,6 +7,7 @@ import { invoke, type FilterOptions, type RunSummary } from "../../native";
 import { RunListSkeleton } from "../../ui";
 import { toStatsFilter, useFilters } from "./filters";
 import { RunList } from "./RunList";
+import { useNoteMarkers } from "../notes";
 
 interface Loaded {
   runs: RunSummary[] | null;
@@ -14,8 +15,6 @@ interface Loaded {
   filterOptions: FilterOptions | null;
   error: string | null;
 }
-
-const NO_NOTES: ReadonlyMap<string, string> = new Map();
 
 export function HistoryPage() {
   const { t } = useTranslation();
@@ -44,6 +43,7 @@ export function HistoryPage() {
       },
     );
   }, [config, filterJson, runsVersion]);
+  const runsWithNotes = useNoteMarkers(loaded.runs);
 
   return (
     <div data-testid="history-page" className="flex h-full min-h-0 flex-col">
@@ -55,7 +55,7 @@ export function HistoryPage() {
           runs={loaded.runs}
           total={loaded.total}
           filterOptions={loaded.filterOptions}
-          runsWithNotes={NO_NOTES}
+          runsWithNotes={runsWithNotes}
           {...filters}
         />
       )}

@@ -3,7 +3,7 @@
 import { memo, type CSSProperties, type ReactNode } from "react";
 import { Check, Circle, StickyNote, Trophy, X } from "lucide-react";
 import type { RunResult, RunSummary } from "../../native";
-import { characterColor } from "../../ui";
+import { characterColor, HoverTooltip, RunNotesView } from "../../ui";
 import { characterIconPath } from "../../stand-ins/characters";
 import { HpBar, MonsterTooltip } from "../../stand-ins/entities";
 import type { HistoryColumnKey } from "./columns";
@@ -54,12 +54,8 @@ function RunRowImpl({ run, view, note }: { run: RunSummary; view: RowView; note:
   const { shown } = view;
   const result = RESULT_STYLES[run.result] ?? RESULT_STYLES.loss;
   const gameMode = run.game_mode as string | undefined | null;
-  return (
-    <tr
-      data-ts={run.timestamp}
-      className="run-history-row cursor-pointer border-t border-gray-700/40"
-      style={{ "--row-color": characterColor(run.character) } as CSSProperties}
-    >
+  const cells = (
+    <>
       <td className="w-px px-3 py-2 text-center whitespace-nowrap text-gray-300" title={formatHistoryDate(run.timestamp, view.language)}>
         {formatRelativeTime(run.timestamp, view.t)}
         {note !== undefined && <StickyNote size={12} className="ml-1 inline text-amber-400/60" aria-hidden />}
@@ -130,7 +126,26 @@ function RunRowImpl({ run, view, note }: { run: RunSummary; view: RowView; note:
         </td>
       )}
       {shown.version && <td className="px-3 py-2 text-xs whitespace-nowrap text-gray-500">{run.build_id}</td>}
-    </tr>
+    </>
+  );
+  const rowProps = {
+    "data-ts": run.timestamp,
+    className: "run-history-row cursor-pointer border-t border-gray-700/40",
+    style: { "--row-color": characterColor(run.character) } as CSSProperties,
+  };
+  if (note === undefined) return <tr {...rowProps}>{cells}</tr>;
+  return (
+    <HoverTooltip as="tr" {...rowProps} data-has-notes="" content={<NotesTooltip notes={note} />}>
+      {cells}
+    </HoverTooltip>
+  );
+}
+
+function NotesTooltip({ notes }: { notes: string }) {
+  return (
+    <div className="max-w-sm rounded-lg border border-gray-700 bg-gray-900/90 p-3 shadow-xl backdrop-blur" data-notes-tooltip>
+      <RunNotesView notes={notes} bare />
+    </div>
   );
 }
 

@@ -1,0 +1,107 @@
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import type { Editor } from "@tiptap/react";
+import { buildCatalogue, FIXTURE_MONSTER_DATA, FIXTURE_TABLES } from "../catalogue";
+import { entityCatalogueOf } from "../entities";
+import { EntityCatalogueProvider } from "../../ui";
+import { MENTION_HINT_KEY, RunNotesEditor } from "./RunNotesEditor";
+import { buildMentionCatalogue, searchMentions } from "./mentionCatalogue";
+
+const CATALOGUE = entityCatalogueOf(buildCatalogue(FIXTURE_TABLES, JSON.stringify(FIXTURE_MONSTER_DATA)), "");
+
+function mount(initialValue = "", onSave = vi.fn(async (_notes: string | null) => undefined)) {
+  const utils = render(
+    <EntityCatalogueProvider catalogue={CATALOGUE}>
+      <RunNotesEditor initialValue={initialValue} onSave={onSave} onCancel={() => undefined} />
+    </EntityCatalogueProvider>,
+  );
+  const dom = utils.container.querySelector("[data-notes-editor]") as HTMLElement & { editor: Editor };
+  const save = () => utils.container.querySelector("[data-notes-save]") as HTMLButtonElement;
+  const counter = () => utils.container.querySelector("[data-notes-counter]")!;
+  return { ...utils, editor: dom.editor, save, counter, onSave };
+}
+
+async function savedWith(initial: string) {
+  const view = mount(initial);
+  fireEvent.click(view.save());
+  await waitFor(() => expect(view.onSave).toHaveBeenCalled());
+  return { view, saved: view.onSave.mock.calls[0]![0] };
+}
+
+beforeEach(() => localStorage.clear());
+
+describe("RunNotesEditor round trips", () => {
+  test("a relic mention shows as a chip with its label and is saved back unchanged", async () => {
+    const notes = "Found @[My Cup](relic:RELIC.FX_KINGS_CUP) on floor 3.";
+    const { view, saved } = await savedWith(notes);
+    const chip = view.container.querySelector('[data-mention-chip="relic"]');
+    expect(chip).toHaveTextContent("My Cup");
+    expect(saved).toBe(notes);
+  });
+
+  test('& < > " in a label survive', async () => {
+    const notes = 'A @[a & <b> "q"](card:CARD.FX_SPARK) here';
+    const { view, saved } = await savedWith(notes);
+    expect(view.container.querySelector('[data-mention-chip="card"]')).toHaveTextContent('a & <b> "q"');
+    expect(saved).toBe(notes);
+  });
+
+  test.each([
+    ["an odd-shaped id", "See @[x](card:card.lower) now"],
+    ["an unknown type", "See @[x](spell:CARD.FX_SPARK) now"],
+    ["a raw span with a bad id", 'See <span data-entity-type="card" data-entity-id="bad id">[x]</span> now'],
+  ])("%s opens as text, not as a mention", async (_name, notes) => {
+    const { view } = await savedWith(notes);
+    expect(view.container.querySelector("[data-mention-chip]")).toBeNull();
+    expect(view.editor.getText()).toContain("x");
+  });
+
+  test("an emptied editor saves null", async () => {
+    const view = mount("Some **notes**");
+    act(() => void view.editor.commands.clearContent(true));
+    fireEvent.click(view.save());
+    await waitFor(() => expect(view.onSave).toHaveBeenCalledWith(null));
+  });
+});
+
+describe("RunNotesEditor limit", () => {
+  test("5001 units disable Save and deleting one enables it; the counter counts UTF-16 units", () => {
+    const view = mount("é".repeat(4999) + "😀");
+    expect(view.counter()).toHaveTextContent("5001 / 5000");
+    expect(view.counter()).toHaveClass("text-red-400");
+    expect(view.save()).toBeDisabled();
+    act(() => {
+      const end = view.editor.state.doc.content.size - 1;
+      view.editor.commands.deleteRange({ from: end - 2, to: end });
+    });
+    expect(view.counter()).toHaveTextContent("4999 / 5000");
+    expect(view.save()).toBeEnabled();
+  });
+});
+
+describe("mention hint", () => {
+  test("a stored dismissal hides it; closing writes the dismissal", () => {
+    const first = mount();
+    expect(first.container.querySelector("[data-mention-hint]")).not.toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Close" }));
+    expect(first.container.querySelector("[data-mention-hint]")).toBeNull();
+    expect(localStorage.getItem(MENTION_HINT_KEY)).toBe("1");
+    first.unmount();
+    expect(mount().container.querySelector("[data-mention-hint]")).toBeNull();
+  });
+});
+
+describe("mention catalogue", () => {
+  test("cards, relics, monsters, potions in that order, beta entries first in their kind", () => {
+    const entries = buildMentionCatalogue();
+    const kinds = entries.map((e) => e.entityType).filter((kind, i, all) => all[i - 1] !== kind);
+    expect(kinds).toEqual(["card", "relic", "monster", "potion"]);
+    expect(entries.find((e) => e.entityType === "monster")?.id).toMatch(/^MONSTER\./);
+    expect(new Set(entries.map((e) => `${e.entityType}:${e.id}`)).size).toBe(entries.length);
+  });
+
+  test("an empty query lists the first entries; a query finds by name", () => {
+    expect(searchMentions("")).toEqual(buildMentionCatalogue().slice(0, 15));
+    expect(searchMentions("Spark")[0]).toMatchObject({ id: "CARD.FX_SPARK", entityType: "card" });
+    expect(searchMentions("zzzzqqq")).toEqual([]);
+  });
+});
