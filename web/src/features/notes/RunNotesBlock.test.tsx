@@ -87,7 +87,7 @@ test("the lookup asks for this user's row of this run; an empty short id shares 
     ["eq", "start_time", 100],
     ["eq", "character", "IRONCLAD"],
   ]);
-  const writeText = vi.fn(async () => undefined);
+  const writeText = vi.fn(async (_text: string) => undefined);
   Object.defineProperty(navigator, "clipboard", { value: { writeText }, configurable: true });
   await act(async () => fireEvent.click(screen.getByTestId("share-run")));
   expect(writeText).toHaveBeenCalledWith(expect.stringMatching(/[^/]\/runs\/row-a$/));
