@@ -46,13 +46,14 @@ describe("RunNotesEditor round trips", () => {
   });
 
   test.each([
-    ["an odd-shaped id", "See @[x](card:card.lower) now"],
-    ["an unknown type", "See @[x](spell:CARD.FX_SPARK) now"],
-    ["a raw span with a bad id", 'See <span data-entity-type="card" data-entity-id="bad id">[x]</span> now'],
-  ])("%s opens as text, not as a mention", async (_name, notes) => {
-    const { view } = await savedWith(notes);
+    ["an odd-shaped id", "See @[x](card:card.lower) now", "See @x now"],
+    ["an unknown type", "See @[x](spell:CARD.FX_SPARK) now", "See @x now"],
+    ["a raw span with a bad id", 'See <span data-entity-type="card" data-entity-id="bad id">[x]</span> now', "See \\[x\\] now"],
+  ])("%s opens as text, not as a mention, and is saved as that text", async (_name, notes, stored) => {
+    const { view, saved } = await savedWith(notes);
     expect(view.container.querySelector("[data-mention-chip]")).toBeNull();
     expect(view.editor.getText()).toContain("x");
+    expect(saved).toBe(stored);
   });
 
   test("an emptied editor saves null", async () => {
