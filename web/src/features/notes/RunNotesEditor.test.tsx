@@ -106,3 +106,43 @@ describe("mention catalogue", () => {
     expect(searchMentions("zzzzqqq")).toEqual([]);
   });
 });
+
+describe("mention picker", () => {
+  beforeAll(() => {
+    // jsdom lays nothing out; the popup only needs a caret box.
+    const box = () => ({ left: 10, top: 10, right: 10, bottom: 20, width: 0, height: 10, x: 10, y: 10, toJSON: () => ({}) });
+    Range.prototype.getClientRects = () => [box()] as unknown as DOMRectList;
+    Range.prototype.getBoundingClientRect = () => box() as DOMRect;
+  });
+  afterEach(() => document.querySelectorAll("[data-mention-popup]").forEach((popup) => popup.remove()));
+
+  const typed = (view: ReturnType<typeof mount>, text: string) => act(() => void view.editor.chain().focus().insertContent(text).run());
+  const key = (view: ReturnType<typeof mount>, name: string) =>
+    act(() => void view.editor.view.dom.dispatchEvent(new KeyboardEvent("keydown", { key: name, bubbles: true, cancelable: true })));
+  const options = () => [...document.querySelectorAll("[data-mention-list] [role=option]")];
+
+  test("typing @ and letters lists matches with kind headers; Enter inserts the mention and a blank", async () => {
+    const view = mount();
+    typed(view, "Take @Spa");
+    await waitFor(() => expect(options().length).toBeGreaterThan(0));
+    expect(options().length).toBeLessThanOrEqual(15);
+    expect(document.querySelector("[data-mention-group]")).toHaveTextContent("Card");
+    key(view, "Enter");
+    await waitFor(() => expect(view.container.querySelector('[data-mention-chip="card"]')).toHaveTextContent("Fixture Spark!"));
+    typed(view, "x");
+    fireEvent.click(view.save());
+    await waitFor(() => expect(view.onSave).toHaveBeenCalledWith("Take @[Fixture Spark!](card:CARD.FX_SPARK) x"));
+  });
+
+  test("@ after a letter opens nothing; Escape closes the picker and keeps the text", async () => {
+    const view = mount();
+    typed(view, "mail@Spa");
+    await act(async () => undefined);
+    expect(document.querySelector("[data-mention-list]")).toBeNull();
+    typed(view, " @Spa");
+    await waitFor(() => expect(options().length).toBeGreaterThan(0));
+    key(view, "Escape");
+    await waitFor(() => expect(document.querySelector("[data-mention-list]")).toBeNull());
+    expect(view.editor.getText()).toBe("mail@Spa @Spa");
+  });
+});
