@@ -45,3 +45,4 @@ export { Switch } from "./Switch";
 export { SearchInput } from "./SearchInput";
 export * from "./runDetail";
 export { ChoiceCards, type ChoiceCard, type ChoiceTone } from "./ChoiceCards";
+export * from "./notes";

@@ -8,6 +8,7 @@ import { RunListSkeleton } from "../../ui";
 import { toStatsFilter, useFilters } from "./filters";
 import { RunList } from "./RunList";
 import { markHistory } from "./marks";
+import { useNoteMarkers } from "../notes";
 
 interface Loaded {
   runs: RunSummary[] | null;
@@ -15,8 +16,6 @@ interface Loaded {
   filterOptions: FilterOptions | null;
   error: string | null;
 }
-
-const NO_NOTES: ReadonlyMap<string, string> = new Map();
 
 export function HistoryPage() {
   const { t } = useTranslation();
@@ -47,6 +46,7 @@ export function HistoryPage() {
       },
     );
   }, [config, filterJson, runsVersion]);
+  const runsWithNotes = useNoteMarkers(loaded.runs);
 
   const waiting = loaded.runs === null;
   useEffect(() => {
@@ -63,7 +63,7 @@ export function HistoryPage() {
           runs={loaded.runs}
           total={loaded.total}
           filterOptions={loaded.filterOptions}
-          runsWithNotes={NO_NOTES}
+          runsWithNotes={runsWithNotes}
           {...filters}
         />
       )}

@@ -3,7 +3,7 @@
 import { memo, type CSSProperties, type ReactNode } from "react";
 import { StickyNote, Trophy } from "lucide-react";
 import type { RunResult, RunSummary } from "../../native";
-import { characterColor } from "../../ui";
+import { characterColor, HoverTooltip, RunNotesView } from "../../ui";
 import { characterIconPath } from "../../stand-ins/characters";
 import { HpBar } from "../../ui";
 import { MonsterTooltip } from "../entities";
@@ -56,12 +56,8 @@ function RunRowImpl({ run, view, note }: { run: RunSummary; view: RowView; note:
   const { shown } = view;
   const result = Object.hasOwn(RESULT_CLASSES, run.result) ? run.result : "loss";
   const gameMode = run.game_mode as string | undefined | null;
-  return (
-    <tr
-      data-ts={run.timestamp}
-      className="run-history-row cursor-pointer border-t border-gray-700/40"
-      style={{ "--row-color": characterColor(run.character) } as CSSProperties}
-    >
+  const cells = (
+    <>
       {/* The full date is written into the title when the pointer first reaches the cell. */}
       <td data-date-cell className="w-px px-2.5 py-2 text-center whitespace-nowrap text-gray-300">
         {view.age(run.timestamp)}
@@ -133,7 +129,26 @@ function RunRowImpl({ run, view, note }: { run: RunSummary; view: RowView; note:
         </td>
       )}
       {shown.version && <td className="px-2.5 py-2 text-xs whitespace-nowrap text-gray-500">{run.build_id}</td>}
-    </tr>
+    </>
+  );
+  const rowProps = {
+    "data-ts": run.timestamp,
+    className: "run-history-row cursor-pointer border-t border-gray-700/40",
+    style: { "--row-color": characterColor(run.character) } as CSSProperties,
+  };
+  if (note === undefined) return <tr {...rowProps}>{cells}</tr>;
+  return (
+    <HoverTooltip as="tr" {...rowProps} data-has-notes="" content={<NotesTooltip notes={note} />}>
+      {cells}
+    </HoverTooltip>
+  );
+}
+
+function NotesTooltip({ notes }: { notes: string }) {
+  return (
+    <div className="max-w-sm rounded-lg border border-gray-700 bg-gray-900/90 p-3 shadow-xl backdrop-blur" data-notes-tooltip>
+      <RunNotesView notes={notes} bare />
+    </div>
   );
 }
 

@@ -1,11 +1,13 @@
 // One run, every section of it, act by act: loaded on mount and again for every new route
 // parameter; only the answer to the newest request is applied.
-import { lazy, Suspense, useEffect, useRef, useState } from "react";
+import { lazy, Suspense, useEffect, useRef, useState, type ReactNode } from "react";
 import { useNavigate, useParams } from "react-router";
 import { ArrowLeft } from "lucide-react";
 import { useTranslation } from "../../i18n/react";
 import { invoke, type RunDetail } from "../../native";
 import { Skeleton } from "../../ui";
+import { useAuth } from "../cloud";
+import { RunNotesBlock, ShareButton, useRunCloudRow } from "../notes";
 import {
   CampfireSection,
   CardPicksSection,
@@ -50,7 +52,7 @@ function Placeholders() {
   );
 }
 
-function Sections({ detail }: { detail: RunDetail }) {
+function Sections({ detail, notesBlock }: { detail: RunDetail; notesBlock: ReactNode }) {
   const summary = detail.summary;
   const history = Array.isArray(detail.map_point_history) ? detail.map_point_history : [];
   const players = Array.isArray(detail.players) ? detail.players : [];
@@ -60,7 +62,7 @@ function Sections({ detail }: { detail: RunDetail }) {
   return (
     <div className="space-y-4" data-testid="run-detail-sections">
       <RunSummarySection run={summary} />
-      {/* The run's public notes take their place here once a cloud row is known. */}
+      {notesBlock}
       <RunStatsSection mapPointHistory={history} />
       <DeckSection players={players} buildId={buildId} />
       <div className="grid grid-cols-1 gap-4 lg:grid-cols-2">
@@ -107,6 +109,11 @@ export function RunDetailPage() {
     );
   }, [timestamp]);
 
+  const shown = state.loading ? null : state.detail;
+  const { row, saveNotes } = useRunCloudRow(shown?.summary ?? null);
+  const publicSharing = useAuth().profile?.upload_mode === "public";
+  const notesBlock = row && shown ? <RunNotesBlock key={`${shown.summary.timestamp}:${row.rowId}`} notes={row.notes} onSave={saveNotes} /> : null;
+
   return (
     <div data-testid="run-detail-page" className="pb-6">
       {/* Sticks over the scroll area's top padding too, so nothing shows above the bar. */}
@@ -120,6 +127,7 @@ export function RunDetailPage() {
             <ArrowLeft size={16} />
             {t("run_detail.back")}
           </button>
+          {publicSharing && row && <ShareButton key={row.shareId} shareId={row.shareId} />}
         </div>
         <div className="pointer-events-none h-3 bg-gradient-to-b from-gray-900 to-transparent" aria-hidden />
       </div>
@@ -129,7 +137,7 @@ export function RunDetailPage() {
           {t("run_detail.error", { error: state.error })}
         </div>
       )}
-      {state.detail && !state.loading && <Sections detail={state.detail} />}
+      {state.detail && !state.loading && <Sections detail={state.detail} notesBlock={notesBlock} />}
     </div>
   );
 }
