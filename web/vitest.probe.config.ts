@@ -5,5 +5,6 @@ import base from "./vite.config";
 
 export default defineConfig({
   ...base,
-  test: { ...base.test, include: ["src/**/*.probe.tsx"], testTimeout: 30_000 },
+  // Only the probe tests: the base's projects would bring the whole unit suite along.
+  test: { ...base.test, projects: undefined, include: ["src/**/*.probe.tsx"], testTimeout: 30_000 },
 });
