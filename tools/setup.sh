@@ -14,7 +14,7 @@ packages=(
   xvfb xauth openbox webkit2gtk-driver x11-utils imagemagick
   xdotool dbus-daemon openssl gdb libglib2.0-bin
   fonts-noto-cjk fonts-thai-tlwg fonts-noto-core
-  postgresql-15 postgresql-15-pgtap libtap-parser-sourcehandler-pgtap-perl
+  postgresql-15 postgresql-client-15 postgresql-15-pgtap libtap-parser-sourcehandler-pgtap-perl  # psql, pg_ctl, pg_prove for the cloud tests
 )
 # Node.js may come from elsewhere than Debian (Debian 12's own is too old); install it only when absent.
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
