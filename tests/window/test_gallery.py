@@ -108,7 +108,8 @@ def the_entity_gallery_draws_every_entity_in_three_languages():
         for code in ("en", "ja", "de"):
             st.set_language(app, code)
             wait_for(lambda: app.s.script("return !!document.querySelector('[data-testid=title-bar]') && "
-                                          "!!document.querySelector('h1')"), f"the frame in {code}")
+                                          "!!document.querySelector('[data-testid=history-page], [data-gallery], h1')"),
+                     f"the frame in {code}")
             for catalogue in ("builtin", "fixture"):
                 open_gallery(app, catalogue)
                 where = f"{catalogue} in {code}"
