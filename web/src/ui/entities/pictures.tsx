@@ -1,7 +1,7 @@
 // Entity pictures with their fallbacks. An absent address shows the fallback at once, with
 // no request; a failed load is remembered for the component's lifetime.
 import { CircleHelp, FlaskConical, WandSparkles } from "lucide-react";
-import { useState } from "react";
+import { useState, type ReactNode } from "react";
 import { useEntityCatalogue } from "./catalogueContext";
 import { CardTypeIcon } from "./glyphs";
 import { pick } from "./rarity";
@@ -86,6 +86,23 @@ export function RelicIcon({
   );
 }
 
+/** A picture at `url`, or `fallback` while there is no address or once the load failed. */
+function PictureOr({ url, size, className, fallback }: { url: string | null; size: number; className: string; fallback: ReactNode }) {
+  const [failed, setFailed] = useState(false);
+  if (!url || failed) return fallback;
+  return (
+    <img
+      src={url}
+      alt=""
+      loading="lazy"
+      width={size}
+      height={size}
+      className={`shrink-0 ${className}`}
+      onError={() => setFailed(true)}
+    />
+  );
+}
+
 export function PotionImage({
   potionId,
   size = 24,
@@ -96,22 +113,12 @@ export function PotionImage({
   className?: string;
 }) {
   const cat = useEntityCatalogue();
-  const [failed, setFailed] = useState(false);
-  const url = cat.potionImageUrl(potionId);
-  if (!url || failed) {
-    return (
-      <FlaskConical data-fallback="potion" size={size} className={`shrink-0 text-teal-300 ${className}`} aria-hidden />
-    );
-  }
   return (
-    <img
-      src={url}
-      alt=""
-      loading="lazy"
-      width={size}
-      height={size}
-      className={`shrink-0 object-contain ${className}`}
-      onError={() => setFailed(true)}
+    <PictureOr
+      url={cat.potionImageUrl(potionId)}
+      size={size}
+      className={`object-contain ${className}`}
+      fallback={<FlaskConical data-fallback="potion" size={size} className={`shrink-0 text-teal-300 ${className}`} aria-hidden />}
     />
   );
 }
@@ -126,27 +133,14 @@ export function EnchantmentIcon({
   className?: string;
 }) {
   const cat = useEntityCatalogue();
-  const [failed, setFailed] = useState(false);
-  const url = cat.enchantmentImageUrl(enchantmentId);
-  if (!url || failed) {
-    return (
-      <WandSparkles
-        data-fallback="enchantment"
-        size={size}
-        className={`shrink-0 text-purple-400 ${className}`}
-        aria-hidden
-      />
-    );
-  }
   return (
-    <img
-      src={url}
-      alt=""
-      loading="lazy"
-      width={size}
-      height={size}
-      className={`shrink-0 ${className}`}
-      onError={() => setFailed(true)}
+    <PictureOr
+      url={cat.enchantmentImageUrl(enchantmentId)}
+      size={size}
+      className={className}
+      fallback={
+        <WandSparkles data-fallback="enchantment" size={size} className={`shrink-0 text-purple-400 ${className}`} aria-hidden />
+      }
     />
   );
 }
