@@ -108,11 +108,22 @@ def overview_drawn(app, what):
 
 
 def tooltip_on(app, css, what, dx=0.5, dy=0.5):
+    """Hovers until a tooltip shows and reads it in the same step: a chart that redraws under
+    the pointer (an animation finishing) drops its tooltip, and a new hover brings it back."""
     scroll_into_view(app, css)
+    text = []
+
+    def shown():
+        value = app.s.script("return document.querySelector('[data-testid=chart-tooltip]')?.innerText ?? null")
+        if value:
+            text.append(value)
+            return True
+        hover(app, css, dx + 0.02, dy)  # the same point again would send no motion event
+        hover(app, css, dx, dy)
+        return False
     hover(app, css, dx, dy)
-    wait_for(lambda: app.s.script("return !!document.querySelector('[data-testid=chart-tooltip]')"),
-             f"tooltip over {what}")
-    return app.s.script("return document.querySelector('[data-testid=chart-tooltip]').innerText")
+    wait_for(shown, f"tooltip over {what}")
+    return text[-1]
 
 
 @ui.test
