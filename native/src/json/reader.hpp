@@ -78,7 +78,7 @@ class Reader {
 
   // --- Cursor -------------------------------------------------------------------------
   // Skips space, tab, line feed and carriage return; returns the next byte or kEnd.
-  int skip_ws() {
+  [[gnu::always_inline]] int skip_ws() {
     if (end_ - p_ >= 2) {
       auto c = static_cast<unsigned char>(p_[0]);
       if (c > ' ') return c;
@@ -293,12 +293,19 @@ class Reader {
   bool ignore_str();
   bool ignore_number();
   bool parse_float(const char* start, Number& out, bool exponent_overflow);
-  // Plain non-negative integers of up to 18 digits are read here; everything else by
+  // Plain non-negative integers of up to 18 digits (0 included) are read here; everything else by
   // read_integer_slow.
   template <class T>
   bool read_integer(T& out, std::string_view expected) {
     int c = skip_ws();
-    if (c >= '1' && c <= '9') {
+    if (c == '0') {  // nearly half the integers in run files
+      const char* q = p_ + 1;
+      if (q == end_ || (static_cast<unsigned>(*q - '0') >= 10 && *q != '.' && *q != 'e' && *q != 'E')) {
+        p_ = q;
+        out = 0;
+        return true;
+      }
+    } else if (c >= '1' && c <= '9') {
       const char* q = p_;
       std::uint64_t v = 0;
       const char* stop = end_ - q > 18 ? q + 18 : end_;
@@ -320,6 +327,7 @@ class Reader {
   const char* p_;
   const char* end_;
   int remaining_depth_ = 128;
+  unsigned indent_ = 0;  // spaces after the last line break seen (below 32)
   bool failed_ = false;
   std::size_t error_offset_ = 0;
   std::string message_;
