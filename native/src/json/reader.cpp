@@ -269,12 +269,8 @@ bool Reader::parse_escaped_string(const char* stop, std::string_view& out) {
   }
 }
 
+// Only skip_ws calls this, after its own checks for no blank and for one blank.
 int Reader::skip_ws_run() {
-  // The blank after a colon: one byte, then the value.
-  if (end_ - p_ >= 2 && p_[0] == ' ' && static_cast<unsigned char>(p_[1]) > ' ') {
-    ++p_;
-    return static_cast<unsigned char>(*p_);
-  }
 #if defined(__SSE2__)
   const __m128i space = _mm_set1_epi8(' ');
   // A line break and the next line's indentation (the files' two-space indentation makes
@@ -615,7 +611,7 @@ bool Reader::read_string_slow(std::string& out) {
   return fail_invalid_type("a string");
 }
 
-bool Reader::read_bool(bool& out) {
+bool Reader::read_bool_slow(bool& out) {
   int c = skip_ws();
   if (c == 't') {
     ++p_;
@@ -631,12 +627,6 @@ bool Reader::read_bool(bool& out) {
   return fail_invalid_type("a boolean");
 }
 
-bool Reader::read_null_if_present(bool& is_null) {
-  is_null = skip_ws() == 'n';
-  if (!is_null) return true;
-  ++p_;
-  return parse_ident("ull");
-}
 
 bool Reader::end_seq() {
   int c = skip_ws();

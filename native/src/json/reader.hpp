@@ -106,7 +106,19 @@ class Reader {
     }
     return read_string_slow(out);
   }
-  bool read_bool(bool& out);
+  bool read_bool(bool& out) {
+    if (skip_ws() == 't' && end_ - p_ >= 4 && std::memcmp(p_, "true", 4) == 0) {
+      p_ += 4;
+      out = true;
+      return true;
+    }
+    if (peek() == 'f' && end_ - p_ >= 5 && std::memcmp(p_, "false", 5) == 0) {
+      p_ += 5;
+      out = false;
+      return true;
+    }
+    return read_bool_slow(out);
+  }
   bool read_u64(std::uint64_t& out) { return read_integer(out, "u64"); }
   bool read_u32(std::uint32_t& out) { return read_integer(out, "u32"); }
   bool read_i32(std::int32_t& out) { return read_integer(out, "i32"); }
@@ -119,7 +131,16 @@ class Reader {
   bool end();
 
   // If the next value is null, consumes it and sets is_null (the optional-value rule).
-  bool read_null_if_present(bool& is_null);
+  bool read_null_if_present(bool& is_null) {
+    is_null = skip_ws() == 'n';
+    if (!is_null) return true;
+    if (end_ - p_ >= 4 && std::memcmp(p_, "null", 4) == 0) {
+      p_ += 4;
+      return true;
+    }
+    ++p_;
+    return parse_ident("ull");
+  }
 
   // --- Building blocks for record, list and map readers -----------------------------
   // Nesting: enter() before consuming '[' or '{' (fails at the 128th level), leave() after.
@@ -263,6 +284,7 @@ class Reader {
   }
  private:
   bool parse_escaped_string(const char* stop, std::string_view& out);
+  bool read_bool_slow(bool& out);
   bool read_string_slow(std::string& out);
   int skip_ws_run();
   // First byte at or after p that ends or escapes a string (quote, backslash, control), or end.
