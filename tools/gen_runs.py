@@ -12,6 +12,7 @@ Example:
 """
 import argparse
 import json
+import operator
 import os
 import random
 import re
@@ -190,6 +191,14 @@ class Inline(str):
     """Text written as it is, for values too deep to indent."""
 
 
+FIRST = operator.itemgetter(0)
+TEXT = json.encoder.encode_basestring  # what json.dumps(text, ensure_ascii=False) writes
+
+
+def key_name(k):
+    return k.name if isinstance(k, DupKey) else k
+
+
 def encode(value):
     out = []
     write(value, out, "")
@@ -200,7 +209,7 @@ def write(v, out, indent):
     if isinstance(v, Inline):
         out.append(v)
     elif isinstance(v, str):
-        out.append(json.dumps(v, ensure_ascii=False))
+        out.append(TEXT(v))
     elif v is True:
         out.append("true")
     elif v is False:
@@ -219,12 +228,21 @@ def write(v, out, indent):
             return
         inner = indent + "  "
         out.append(opening + "\n")
-        for i, (k, x) in enumerate(v.items() if is_object else ((None, x) for x in v)):
+        # The game writes every object's keys in alphabetical order (a repeated key stays
+        # right after its first instance: the sort is stable).
+        if is_object:
+            try:
+                items = sorted(v.items(), key=FIRST)
+            except TypeError:  # a DupKey among the keys
+                items = sorted(v.items(), key=lambda kv: key_name(kv[0]))
+        else:
+            items = ((None, x) for x in v)
+        for i, (k, x) in enumerate(items):
             if i:
                 out.append(",\n")
             out.append(inner)
             if is_object:
-                out.append(json.dumps(k.name if isinstance(k, DupKey) else k, ensure_ascii=False))
+                out.append(TEXT(key_name(k)))
                 out.append(": ")
             write(x, out, inner)
         out.append("\n" + indent + closing)
@@ -304,7 +322,7 @@ def close_stats(s, p):
     s["current_hp"] = p.hp
     s["max_hp"] = p.max_hp
     s["current_gold"] = p.gold
-    # Every key is written, empty lists included, in the record's own order.
+    # Every key is written, empty lists included.
     order = ["player_id", "current_hp", "max_hp", "current_gold", "damage_taken", "hp_healed",
              "gold_gained", "gold_spent", "gold_lost", "gold_stolen", "max_hp_gained",
              "max_hp_lost", "card_choices", "cards_gained", "relic_choices", "ancient_choice",
@@ -490,6 +508,9 @@ class RunBuilder:
                               "boss": rng.randint(95, 105)}[room_type])
         offered = [p.card_ref(self.floor) for _ in range(3)]
         pick = rng.randrange(4)  # 3: skipped
+        for i, card in enumerate(offered):
+            if i != pick:  # a card left behind never joined the deck
+                card["floor_added_to_deck"] = 0
         s["card_choices"] = [{"card": c, "was_picked": i == pick} for i, c in enumerate(offered)]
         if pick < 3:
             s["cards_gained"] = [offered[pick]]
