@@ -169,6 +169,22 @@ describe("causes of death", () => {
     expect(screen.getByRole("combobox")).toBeInTheDocument();
   });
 
+  test("a slice whose encounter has a known monster picture shows it clipped to the slice; others show none", () => {
+    vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(640);
+    vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockReturnValue(440);
+    const withPictures = { ...catalogue, monsterImageUrl: (m: { key: string }) => `https://img.test/${m.key}.webp` } as unknown as EntityCatalogue;
+    render(
+      <EntityCatalogueProvider catalogue={withPictures}>
+        <CausesOfDeathDonut data={[{ name: "ENCOUNTER.FX_PACK", count: 3 }, { name: "ENCOUNTER.FX_LONE", count: 1 }]} />
+      </EntityCatalogueProvider>,
+    );
+    const pictures = screen.getAllByTestId("slice-picture");
+    expect(pictures).toHaveLength(1);
+    expect(pictures[0]).toHaveAttribute("href", "https://img.test/FX_A.webp");
+    expect(pictures[0]).toHaveAttribute("width", String(DONUT.picture));
+    expect(pictures[0]!.getAttribute("clip-path")).toMatch(/^url\(#/);
+  });
+
   test("with community shares the labels carry them and bands are drawn; without, neither", () => {
     const community = [
       { name: "ENCOUNTER.FX_CAUSE_A", death_count: 10 },
