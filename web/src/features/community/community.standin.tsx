@@ -4,7 +4,7 @@ import { renderHook, waitFor } from "@testing-library/react";
 import { createCloudClient } from "../cloud";
 import { DEFAULT_FILTER_STATE } from "../history";
 import { useCommunityComparison } from ".";
-import { FIXTURE_ROWS, STANDIN_KEY, STANDIN_URL, fixtureRun, uploadFixtureCommunity } from "./standinCommunity";
+import { FIXTURE_ROWS, STANDIN_KEY, STANDIN_URL, fixtureRun, uploadFixtureCommunity } from "./testStandinCommunity";
 
 vi.mock("../../native/bridge");
 

@@ -5,7 +5,7 @@ import { fireEvent, render, screen, waitFor, within } from "@testing-library/rea
 import { MemoryRouter, Route, Routes } from "react-router";
 import { i18n } from "../../i18n/react";
 import { createCloudClient, type CloudClient } from "../cloud";
-import { FIXTURE_ROWS, STANDIN_KEY, STANDIN_URL, fixtureRun, uploadFixtureCommunity } from "../community/standinCommunity";
+import { FIXTURE_ROWS, STANDIN_KEY, STANDIN_URL, fixtureRun, uploadFixtureCommunity } from "../community/testStandinCommunity";
 import { CharacterStatsPage, GlobalStatsPage } from ".";
 
 vi.mock("../../native/bridge");
