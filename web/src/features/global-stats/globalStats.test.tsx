@@ -200,23 +200,26 @@ describe("the global page", () => {
     expect(JSON.parse(localStorage.getItem(COMMUNITY_SNAPSHOT_KEY)!).data.overview.total_runs).toBe(12);
   });
 
+  test("a dead backend with a fresh snapshot keeps the snapshot's figures and leaves it as it was", async () => {
+    setStored("varn:global-stats-game_mode", []);
+    const overview = { ...community.aggregateOverview([]), total_runs: 77 };
+    setStored(COMMUNITY_SNAPSHOT_KEY, { ts: Date.now() - 60_000, data: { overview, winrates: [], deaths: [] } });
+    const stored = localStorage.getItem(COMMUNITY_SNAPSHOT_KEY);
+    backend.dead = true;
+    renderAt("/global-stats");
+    await waitFor(() => expect(mocked.fetchRelicStats).toHaveBeenCalled());
+    await act(() => Promise.resolve());
+    expect(values()[0]).toBe("77");
+    expect(screen.queryByTestId("community-offline")).toBeNull();
+    expect(localStorage.getItem(COMMUNITY_SNAPSHOT_KEY)).toBe(stored);
+  });
+
   test("results filter win: the total counts only wins, the win rate is 100.0%, the character bars stay", async () => {
     renderAt("/global-stats");
     await waitFor(() => expect(values()).toEqual(["7", "42.9%", "3", "2.7"]));
     fireEvent.click(within(screen.getByTestId("filter-bar")).getByRole("button", { name: /^Win$/ }));
     expect(values()).toEqual(["3", "100.0%", "3", "2.7"]);
     expect(calls(["fetchCommunityOverview", ...VIEWS])).toBe(6);
-  });
-
-  test("a filter with no rows keeps the filter bar and shows the empty state; reset brings the figures back", async () => {
-    setStored("varn:global-stats-game_mode", ["custom"]);
-    renderAt("/global-stats");
-    const empty = await screen.findByTestId("community-empty");
-    expect(screen.getByTestId("filter-bar")).toBeInTheDocument();
-    expect(empty).toHaveTextContent("No data match the current filters");
-    fireEvent.click(within(empty).getByRole("button", { name: "Reset" }));
-    await waitFor(() => expect(values()[0]).toBe("7"));
-    expect(screen.queryByTestId("community-empty")).toBeNull();
   });
 
   test("two characters show the picker and send no card query; picking one selects only it and loads its cards", async () => {
@@ -270,6 +273,26 @@ describe("the character page", () => {
     expect(values()).toEqual([]);
     expect(screen.getAllByTestId("stat-card")).toHaveLength(3);
   });
+});
+
+test.each([
+  ["/global-stats", "global-stats", "7"],
+  ["/global-stats/ironclad", "char-stats", "4"],
+])("a filter with no rows on %s keeps the filter bar and shows the empty state; reset brings the figures back", async (url, prefix, total) => {
+  setStored(`varn:${prefix}-game_mode`, ["custom"]);
+  renderAt(url);
+  const empty = await screen.findByTestId("community-empty");
+  expect(screen.getByTestId("filter-bar")).toBeInTheDocument();
+  expect(empty).toHaveTextContent("No data match the current filters");
+  fireEvent.click(within(empty).getByRole("button", { name: "Reset" }));
+  await waitFor(() => expect(values()[0]).toBe(total));
+  expect(screen.queryByTestId("community-empty")).toBeNull();
+});
+
+test("a character without community runs on a working backend gets the empty state, not the offline screen", async () => {
+  renderAt("/global-stats/nobody");
+  expect(await screen.findByTestId("community-empty")).toBeInTheDocument();
+  expect(screen.queryByTestId("community-offline")).toBeNull();
 });
 
 test.each([

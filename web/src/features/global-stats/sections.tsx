@@ -191,7 +191,9 @@ export function GlobalCardsSection({
       {character ? (
         <CardTables cards={cards} />
       ) : (
-        <CharacterPicker characters={options} onSelect={onPick} label={t("community.select_character_hint")} />
+        <div data-testid="character-picker">
+          <CharacterPicker characters={options} onSelect={onPick} label={t("community.select_character_hint")} />
+        </div>
       )}
     </div>
   );
