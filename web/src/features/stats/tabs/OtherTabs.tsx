@@ -1,5 +1,5 @@
-// The runs, cards and relics tabs: their frames in place, each in its loading state until
-// its chart module exists.
+// The runs tab's frames in place, each in its loading state until its chart module exists;
+// the cards and relics tabs live in their own files.
 import { useTranslation } from "../../../i18n/react";
 import { LazyChartCard } from "../../../ui/charts/frames";
 import type { StatsTabProps } from "./types";
@@ -35,23 +35,5 @@ export function RunsTab(_props: StatsTabProps) {
   );
 }
 
-export function CardsTab({ compareCommunity }: StatsTabProps) {
-  const { t } = useTranslation();
-  return (
-    <div data-testid="cards-tab" className="grid grid-cols-1 gap-4 2xl:grid-cols-2">
-      <Pending title={t("tables.deck_size_title")} wide />
-      <Pending title={t("tables.card_pick_title", { min: 3 })} raw height={520} wide={compareCommunity} />
-      <Pending title={t("tables.correlation_title")} raw height={520} wide={compareCommunity} />
-    </div>
-  );
-}
-
-export function RelicsTab(_props: StatsTabProps) {
-  const { t } = useTranslation();
-  return (
-    <div data-testid="relics-tab" className="grid grid-cols-1 gap-4 2xl:grid-cols-2">
-      <Pending title={t("tables.relic_winrate_title", { min: 3 })} raw wide />
-      <Pending title={t("tables.potion_title")} raw wide />
-    </div>
-  );
-}
+export { CardsTab } from "./CardsTab";
+export { RelicsTab } from "./RelicsTab";
