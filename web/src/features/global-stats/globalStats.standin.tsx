@@ -6,6 +6,7 @@ import { MemoryRouter, Route, Routes } from "react-router";
 import { i18n } from "../../i18n/react";
 import { createCloudClient, type CloudClient } from "../cloud";
 import { FIXTURE_ROWS, STANDIN_KEY, STANDIN_URL, fixtureRun, uploadFixtureCommunity } from "../community/testStandinCommunity";
+import { EntitiesProvider } from "../entities";
 import { CharacterStatsPage, GlobalStatsPage } from ".";
 
 vi.mock("../../native/bridge");
@@ -51,12 +52,14 @@ beforeEach(async () => {
 
 function renderAt(url: string) {
   return render(
-    <MemoryRouter initialEntries={[url]}>
+    <EntitiesProvider>
+      <MemoryRouter initialEntries={[url]}>
       <Routes>
         <Route path="/global-stats" element={<GlobalStatsPage client={client} />} />
         <Route path="/global-stats/:characterSlug" element={<CharacterStatsPage client={client} />} />
       </Routes>
-    </MemoryRouter>,
+      </MemoryRouter>
+    </EntitiesProvider>,
   );
 }
 

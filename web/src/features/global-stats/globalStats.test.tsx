@@ -12,6 +12,7 @@ import {
   writeKeyedCache,
 } from "./cache";
 import { characterData, filteredOverview, groupedRelicData, relicData, winrateByVersion, ascensionData, type ClientFilter } from "./derive";
+import { EntitiesProvider } from "../entities";
 import { CharacterStatsPage, GlobalStatsPage } from ".";
 
 vi.mock("../../native/bridge");
@@ -89,13 +90,15 @@ function Navigator() {
 
 function renderAt(url: string) {
   return render(
-    <MemoryRouter initialEntries={[url]}>
+    <EntitiesProvider>
+      <MemoryRouter initialEntries={[url]}>
       <Navigator />
       <Routes>
         <Route path="/global-stats" element={<GlobalStatsPage />} />
         <Route path="/global-stats/:characterSlug" element={<CharacterStatsPage />} />
       </Routes>
-    </MemoryRouter>,
+      </MemoryRouter>
+    </EntitiesProvider>,
   );
 }
 
@@ -227,7 +230,7 @@ describe("the global page", () => {
     renderAt("/global-stats?tab=cards");
     await screen.findByText("Select a character to see its card statistics.");
     expect(mocked.fetchCardPickRates).not.toHaveBeenCalled();
-    fireEvent.click(within(screen.getByTestId("global-cards")).getByTitle("Silent"));
+    fireEvent.click(await within(screen.getByTestId("global-cards")).findByTitle("Silent"));
     await waitFor(() => expect(mocked.fetchCardPickRates).toHaveBeenCalledWith("CHARACTER.SILENT", { game_mode: "standard" }, NO_CLIENT));
     expect(JSON.parse(localStorage.getItem("varn:global-stats-characters")!)).toEqual(["CHARACTER.SILENT"]);
   });

@@ -1,12 +1,25 @@
 // The sections of the community pages; the character page draws the same tables and charts
 // with the labels of the global page's tabs.
-import { useMemo } from "react";
+import { useCallback, useMemo, useState } from "react";
 import { Percent, TrendingUp, Trophy, Users } from "lucide-react";
 import { useTranslation } from "../../i18n/react";
-import { ChartCard, CharacterPicker, StatCard, type CharacterPickerOption } from "../../ui";
+import { CharacterPicker, StatCard, type CharacterPickerOption } from "../../ui";
 import { WinrateByCharacterBars } from "../../ui/charts/WinrateByCharacterBars";
 import { WinrateByVersionLines } from "../../ui/charts/WinrateByVersionLines";
-import { WinrateByAscensionChart } from "../stats";
+import {
+  CardCorrelationGrid,
+  CardPickRatesGrid,
+  CausesOfDeathDonut,
+  DamageTakenBars,
+  DeckSizeHistogram,
+  RelicWinrateGrid,
+  WinrateByAscensionChart,
+  renderCardTooltip,
+  renderRelicTooltip,
+  type BrushRange,
+} from "../stats";
+import { gameNamesStore } from "../catalogue";
+import { readBrush, writeBrush } from "./cache";
 import type { CommunityDeckSizeRow, CommunityOverview, CommunityStatsMetadata, CommunityWinrateRow } from "../community";
 import type { AscensionDataRow, CharacterDataRow, DamageDataRow, DeathDataRow, RelicDataRow, VersionDataRow } from "./derive";
 import type { CardData } from "./useGlobalStats";
@@ -113,15 +126,11 @@ export function GlobalOverviewSection(props: OverviewProps) {
   );
 }
 
-/** A section whose component is not in this build yet: its frame in the loading state. */
-function Pending({ title, testId }: { title: string; testId: string }) {
-  return (
-    <div data-testid={testId} data-chart-loading>
-      <ChartCard title={title} loading>
-        <></>
-      </ChartCard>
-    </div>
-  );
+const ENCOUNTER_TYPES = ["boss", "elite", "combat", "normal", "event", "shop", "rest", "treasure"] as const;
+
+function useEncounterTypes() {
+  const { t } = useTranslation();
+  return useMemo(() => Object.fromEntries(ENCOUNTER_TYPES.map((type) => [type, t(`stats_run.label_${type}`)])), [t]);
 }
 
 export interface RunsChartsProps {
@@ -132,34 +141,179 @@ export interface RunsChartsProps {
   storeBrush?: boolean;
 }
 
-export function CausesOfDeath(_: { deaths: DeathDataRow[] | null }) {
+export function CausesOfDeath({ deaths }: { deaths: DeathDataRow[] | null }) {
   const { t } = useTranslation();
-  return <Pending title={t("community.chart_top_deaths")} testId="deaths-pending" />;
-}
-
-export function DamageTaken(_: { damage: DamageDataRow[] | null }) {
-  const { t } = useTranslation();
-  return <Pending title={t("community.chart_damage_taken")} testId="damage-pending" />;
-}
-
-export function DeckSizes(_: { deckSizes: CommunityDeckSizeRow[] | null; storeBrush?: boolean }) {
-  const { t } = useTranslation();
-  return <Pending title={t("tables.deck_size_title")} testId="deck-pending" />;
-}
-
-export function CardTables(_: { cards: CardData }) {
-  const { t } = useTranslation();
+  const gameNames = gameNamesStore((state) => state.names);
+  const encounterTypes = useEncounterTypes();
+  const rows = useMemo(
+    () => (deaths ?? []).map((row) => ({ ...row, last_act: row.last_act === null ? null : String(row.last_act) })),
+    [deaths],
+  );
+  const labels = useMemo(
+    () => ({
+      title: t("community.chart_top_deaths"),
+      others: t("stats_run.label_others"),
+      hideOthers: t("stats_run.hide_others"),
+      tooltipDeaths: (count: number, percent: string) => `${count} ${t("community.deaths")} (${percent}%)`,
+      encounterTypes,
+      unknownType: t("stats_run.label_unknown"),
+      allActs: t("filter.all"),
+      actLabel: (n: string) => t("stats_run.act_label", { n }),
+      noMatch: t("tables.no_match"),
+    }),
+    [t, encounterTypes],
+  );
   return (
-    <div className="grid grid-cols-1 gap-4 xl:grid-cols-2">
-      <Pending title={t("community.table_card_picks")} testId="card-picks-pending" />
-      <Pending title={t("tables.correlation_title")} testId="card-correlation-pending" />
+    <div data-chart="deaths">
+      <CausesOfDeathDonut data={rows} loading={deaths === null} gameNames={gameNames} labels={labels} />
     </div>
   );
 }
 
-export function RelicTable(_: { relics: RelicDataRow[] | null; totals: { wins: number; losses: number } }) {
+export function DamageTaken({ damage }: { damage: DamageDataRow[] | null }) {
   const { t } = useTranslation();
-  return <Pending title={t("community.table_relics")} testId="relics-pending" />;
+  const gameNames = gameNamesStore((state) => state.names);
+  const encounterTypes = useEncounterTypes();
+  const labels = useMemo(() => ({ title: t("community.chart_damage_taken"), encounterTypes }), [t, encounterTypes]);
+  return (
+    <div data-chart="damage">
+      <DamageTakenBars data={damage ?? []} loading={damage === null} gameNames={gameNames} labels={labels} />
+    </div>
+  );
+}
+
+export function DeckSizes({ deckSizes, storeBrush = false }: { deckSizes: CommunityDeckSizeRow[] | null; storeBrush?: boolean }) {
+  const { t } = useTranslation();
+  const [brush, setBrush] = useState<BrushRange | null>(() => (storeBrush ? readBrush() : null));
+  const onBrushChange = useCallback(
+    (range: BrushRange) => {
+      setBrush(range);
+      writeBrush(range);
+    },
+    [],
+  );
+  const labels = useMemo(
+    () => ({
+      title: t("tables.deck_size_title"),
+      wins: t("tables.deck_size_wins"),
+      losses: t("tables.deck_size_losses"),
+      total: t("tables.deck_size_total"),
+      cards: (n: string) => t("tables.deck_size_cards", { n }),
+      avg: (win: string, loss: string) => t("tables.deck_size_avg", { win, loss }),
+      labelAvg: t("stats_run.label_avg"),
+    }),
+    [t],
+  );
+  return (
+    <div data-chart="deck-sizes">
+      <DeckSizeHistogram
+        data={deckSizes ?? []}
+        loading={deckSizes === null}
+        labels={labels}
+        {...(storeBrush ? { brushRange: brush, onBrushChange } : {})}
+      />
+    </div>
+  );
+}
+
+export function CardTables({ cards }: { cards: Pick<CardData, "cardPicks" | "cardCorrelation"> }) {
+  const { t } = useTranslation();
+  const gameNames = gameNamesStore((state) => state.names);
+  const picks = useMemo(
+    () =>
+      (cards.cardPicks ?? []).map((row) => ({
+        card_id: row.card_id,
+        upgraded: row.is_upgraded,
+        offered: Number(row.times_offered) || 0,
+        picked: Number(row.times_picked) || 0,
+      })),
+    [cards.cardPicks],
+  );
+  const correlation = useMemo(
+    () => (cards.cardCorrelation ?? []).map((row) => ({ ...row, upgraded: row.is_upgraded })),
+    [cards.cardCorrelation],
+  );
+  const pickLabels = useMemo(
+    () => ({
+      title: t("community.table_card_picks"),
+      allTypes: t("tables.all_types"),
+      typeAttack: t("tables.type_attack"),
+      typeSkill: t("tables.type_skill"),
+      typePower: t("tables.type_power"),
+      colCard: t("tables.col_card"),
+      colType: t("tables.col_type"),
+      colOffered: t("tables.col_offered"),
+      colPicked: t("tables.col_picked"),
+      colPickRate: t("tables.col_pick_rate"),
+      noMatch: t("tables.no_match"),
+    }),
+    [t],
+  );
+  const correlationLabels = useMemo(
+    () => ({
+      title: t("tables.correlation_title"),
+      disclaimer: t("tables.correlation_disclaimer"),
+      colCard: t("tables.col_card"),
+      colInWins: t("tables.col_in_wins"),
+      colInLosses: t("tables.col_in_losses"),
+      colDelta: t("tables.col_delta"),
+      deltaTooltip: t("tables.delta_tooltip"),
+      notEnoughData: t("tables.not_enough_data"),
+    }),
+    [t],
+  );
+  return (
+    <div className="grid grid-cols-1 gap-4 xl:grid-cols-2">
+      <div data-chart="card-picks">
+        <CardPickRatesGrid data={picks} height={520} gameNames={gameNames} labels={pickLabels} renderCardTooltip={renderCardTooltip} />
+      </div>
+      <div data-chart="card-correlation">
+        <CardCorrelationGrid
+          data={correlation}
+          height={520}
+          gameNames={gameNames}
+          labels={correlationLabels}
+          renderCardTooltip={renderCardTooltip}
+        />
+      </div>
+    </div>
+  );
+}
+
+const RARITIES = ["starter", "common", "uncommon", "rare", "ancient", "shop", "event"] as const;
+
+export function RelicTable({ relics, totals }: { relics: RelicDataRow[] | null; totals: { wins: number; losses: number } }) {
+  const { t } = useTranslation();
+  const gameNames = gameNamesStore((state) => state.names);
+  const labels = useMemo(
+    () => ({
+      title: t("community.table_relics"),
+      disclaimer: t("tables.relic_disclaimer"),
+      colRelic: t("tables.col_relic"),
+      colRarity: t("tables.col_rarity"),
+      colInWins: t("tables.col_in_wins"),
+      colInLosses: t("tables.col_in_losses"),
+      colDelta: t("tables.col_delta"),
+      deltaTooltip: t("tables.delta_tooltip"),
+      notEnoughData: t("tables.not_enough_data"),
+      shopOnly: t("tables.relic_shop_only"),
+      ...Object.fromEntries(RARITIES.map((r) => [`rarity_${r}`, t(`tables.rarity_${r}`)])),
+    }),
+    [t],
+  );
+  return (
+    <div data-chart="relics">
+      <RelicWinrateGrid
+        data={relics ?? []}
+        loading={relics === null}
+        totalWins={totals.wins}
+        totalLosses={totals.losses}
+        gameNames={gameNames}
+        labels={labels}
+        renderRelicTooltip={renderRelicTooltip}
+      />
+    </div>
+  );
 }
 
 export function GlobalRunsSection({ deaths, damage, deckSizes, storeBrush }: RunsChartsProps) {
