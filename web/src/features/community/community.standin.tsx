@@ -4,7 +4,7 @@ import { renderHook, waitFor } from "@testing-library/react";
 import { createCloudClient } from "../cloud";
 import { DEFAULT_FILTER_STATE } from "../history";
 import { useCommunityComparison } from ".";
-import { FIXTURE_ROWS, STANDIN_KEY, STANDIN_URL, fixtureRun, uploadFixtureCommunity } from "./testStandinCommunity";
+import { FIXTURE_ROWS, STANDIN_KEY, STANDIN_URL, fixtureRun, resetCloud, uploadFixtureCommunity } from "./testStandinCommunity";
 
 vi.mock("../../native/bridge");
 
@@ -12,6 +12,7 @@ const ROWS = FIXTURE_ROWS;
 const raw = fixtureRun;
 
 beforeAll(uploadFixtureCommunity, 60_000);
+afterAll(resetCloud);
 
 test("the overview's community values equal the figures of the fixture files under the default filter", async () => {
   // Figures straight from the run files: standard mode only, as the page's default filter asks.

@@ -35,10 +35,15 @@ async function signedUp(email: string): Promise<{ client: CloudClient; id: strin
   return { client, id };
 }
 
+/** Empties the cloud, so that the stand-in files after this one find only their own rows. */
+export async function resetCloud(): Promise<void> {
+  expect((await hook("reset", "POST")).status).toBe(200);
+}
+
 /** An empty cloud, then three uploaders: the first fixture player's runs split in two, the second's as they are. */
 export async function uploadFixtureCommunity(): Promise<void> {
   if (!STANDIN_URL || !STANDIN_KEY || !HOOK_KEY) throw new Error("start through scripts/standin-e2e.sh");
-  expect((await hook("reset", "POST")).status).toBe(200);
+  await resetCloud();
   const owners = [
     FIXTURE_ROWS.filter((r) => r.player === "anon").slice(0, 4),
     FIXTURE_ROWS.filter((r) => r.player === "anon").slice(4),

@@ -5,8 +5,10 @@ import { fireEvent, render, screen, waitFor, within } from "@testing-library/rea
 import { MemoryRouter, Route, Routes } from "react-router";
 import { i18n } from "../../i18n/react";
 import { createCloudClient, type CloudClient } from "../cloud";
-import { FIXTURE_ROWS, STANDIN_KEY, STANDIN_URL, fixtureRun, uploadFixtureCommunity } from "../community/testStandinCommunity";
-import { EntitiesProvider } from "../entities";
+import { FIXTURE_ROWS, STANDIN_KEY, STANDIN_URL, fixtureRun, resetCloud, uploadFixtureCommunity } from "../community/testStandinCommunity";
+import { BUILT_IN_ENTITY_CATALOGUE } from "../entities";
+import { MIN_CARD_OFFERS } from "../stats";
+import { EntityCatalogueProvider, type EntityCatalogue } from "../../ui";
 import { CharacterStatsPage, GlobalStatsPage } from ".";
 
 vi.mock("../../native/bridge");
@@ -26,6 +28,52 @@ const RUNS: Run[] = FIXTURE_ROWS.map(({ file, row }) => {
   return { character: String(row.character), ascension: Number(doc.ascension), result, killedBy: String(doc.killed_by_encounter), doc } as Run;
 }).filter((run) => run.doc.game_mode === "standard");
 
+// The fixture runs name cards of their own; the test catalogue knows each as an attack.
+const CATALOGUE: EntityCatalogue = Object.assign(Object.create(BUILT_IN_ENTITY_CATALOGUE) as EntityCatalogue, {
+  cardType: () => "attack",
+  cardColor: () => null,
+});
+
+/** Offers and picks per card and upgrade, outside shops, of the run's own player. */
+function cardOffers(runs: Run[]): Map<string, [number, number]> {
+  const out = new Map<string, [number, number]>();
+  for (const run of runs) {
+    const players = run.doc.players as { id?: number; character: string }[];
+    const id = players.find((p) => p.character === run.character)?.id ?? 0;
+    for (const act of run.doc.map_point_history as { map_point_type?: string; player_stats: Record<string, unknown>[] }[][]) {
+      for (const point of act) {
+        if (point.map_point_type === "shop") continue;
+        const stats = point.player_stats.find((s) => Number(s.player_id ?? 0) === id) ?? point.player_stats[0];
+        for (const choice of (stats?.card_choices ?? []) as { card: { id: string; current_upgrade_level?: number }; was_picked: boolean }[]) {
+          const key = `${choice.card.id}|${choice.card.current_upgrade_level ? 1 : 0}`;
+          const [offered, picked] = out.get(key) ?? [0, 0];
+          out.set(key, [offered + 1, picked + (choice.was_picked ? 1 : 0)]);
+        }
+      }
+    }
+  }
+  return out;
+}
+
+/** The rows a card table shows: cards offered at least the table's minimum, base and upgraded together. */
+function shownOffers(offers: Map<string, [number, number]>): Record<string, [number, number]> {
+  const perCard = new Map<string, number>();
+  for (const [key, [offered]] of offers) perCard.set(key.split("|")[0]!, (perCard.get(key.split("|")[0]!) ?? 0) + offered);
+  return Object.fromEntries([...offers].filter(([key]) => perCard.get(key.split("|")[0]!)! >= MIN_CARD_OFFERS));
+}
+
+const tableOffers = () =>
+  Object.fromEntries(
+    [...document.querySelectorAll<HTMLTableRowElement>("[data-chart=card-picks] tr[data-card-row]")].map((tr) => [
+      `${tr.dataset.cardRow}|${tr.dataset.upgraded}`,
+      [Number(tr.cells[2]!.textContent), Number(tr.cells[3]!.textContent)],
+    ]),
+  );
+
+/** Each death slice's raw name and share, as the donut draws them. */
+const donutSlices = () =>
+  [...document.querySelectorAll("[data-testid=donut-label] text")].map((text) => text.textContent);
+
 const pct = (part: number, whole: number) => `${(whole > 0 ? (part / whole) * 100 : 0).toFixed(1)}%`;
 
 function expectedCards(runs: Run[]) {
@@ -36,9 +84,13 @@ function expectedCards(runs: Run[]) {
 let client: CloudClient;
 
 beforeAll(async () => {
+  // The donut draws once its box has a size, which the test document never computes.
+  Object.defineProperty(HTMLElement.prototype, "clientWidth", { configurable: true, get: () => 900 });
+  Object.defineProperty(HTMLElement.prototype, "clientHeight", { configurable: true, get: () => 500 });
   await uploadFixtureCommunity();
   client = createCloudClient(STANDIN_URL, STANDIN_KEY)!;
 }, 60_000);
+afterAll(resetCloud);
 
 beforeEach(async () => {
   localStorage.clear();
@@ -52,14 +104,14 @@ beforeEach(async () => {
 
 function renderAt(url: string) {
   return render(
-    <EntitiesProvider>
+    <EntityCatalogueProvider catalogue={CATALOGUE}>
       <MemoryRouter initialEntries={[url]}>
       <Routes>
         <Route path="/global-stats" element={<GlobalStatsPage client={client} />} />
         <Route path="/global-stats/:characterSlug" element={<CharacterStatsPage client={client} />} />
       </Routes>
       </MemoryRouter>
-    </EntitiesProvider>,
+    </EntityCatalogueProvider>,
   );
 }
 
@@ -69,7 +121,7 @@ const cardValues = () =>
     sub: card.querySelector("p.text-xs.text-gray-500")?.textContent ?? null,
   }));
 
-test("the global page's totals and win rates equal the fixture files' figures, overall and per character", async () => {
+test("the global page's totals, win rates, deaths and card table equal the fixture files' figures", async () => {
   const view = renderAt("/global-stats");
   const all = expectedCards(RUNS);
   await waitFor(() => expect(cardValues()[0]?.value).toBe(all.total));
@@ -90,10 +142,27 @@ test("the global page's totals and win rates equal the fixture files' figures, o
     await waitFor(() => expect(cardValues().slice(0, 2)).toEqual([{ value: own.total, sub: own.wla }, { value: own.winrate, sub: null }]));
     fireEvent.click(chip);
   }
+
+  // Deaths of every character: each cause's share of the losses.
+  fireEvent.click(screen.getByRole("tab", { name: "Run" }));
+  const deaths = new Map<string, number>();
+  for (const run of RUNS.filter((r) => r.result === "loss" && r.killedBy !== "NONE.NONE")) deaths.set(run.killedBy, (deaths.get(run.killedBy) ?? 0) + 1);
+  const lost = [...deaths.values()].reduce((a, b) => a + b, 0);
+  await waitFor(() => expect(donutSlices()).toHaveLength(deaths.size));
+  expect(donutSlices().map((text) => text!.replace(/^.*?(\d+\.\d%)$/, "$1")).sort()).toEqual(
+    [...deaths.values()].map((n) => pct(n, lost)).sort(),
+  );
+
+  // The card table of one character.
+  fireEvent.click(screen.getByRole("tab", { name: "Cards" }));
+  fireEvent.click(await within(screen.getByTestId("character-picker")).findByTitle("Cartographer"));
+  const expected = shownOffers(cardOffers(RUNS.filter((run) => run.character === "CHARACTER.CARTOGRAPHER")));
+  expect(Object.keys(expected).length).toBeGreaterThan(0);
+  await waitFor(() => expect(tableOffers()).toEqual(expected));
   view.unmount();
 });
 
-test("a character page's totals, win rate and average ascension equal the fixture files' figures", async () => {
+test("a character page's totals, win rate, average ascension, card table and deaths equal the fixture files' figures", async () => {
   renderAt("/global-stats/cartographer");
   const runs = RUNS.filter((run) => run.character === "CHARACTER.CARTOGRAPHER");
   const own = expectedCards(runs);
@@ -105,4 +174,8 @@ test("a character page's totals, win rate and average ascension equal the fixtur
     { value: ascension, sub: null },
   ]);
   expect(screen.getByRole("heading", { name: "Cartographer" })).toBeInTheDocument();
+  // Its card table and its deaths, all on the one page.
+  await waitFor(() => expect(tableOffers()).toEqual(shownOffers(cardOffers(runs))));
+  const losses = runs.filter((run) => run.result === "loss");
+  await waitFor(() => expect(donutSlices()).toHaveLength(new Set(losses.map((run) => run.killedBy)).size));
 });

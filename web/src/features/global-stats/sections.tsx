@@ -165,7 +165,8 @@ export function CausesOfDeath({ deaths }: { deaths: DeathDataRow[] | null }) {
   );
   return (
     <div data-chart="deaths">
-      <CausesOfDeathDonut data={rows} loading={deaths === null} gameNames={gameNames} labels={labels} />
+      {/* The donut measures its box once, when it mounts: mount it anew once the rows are in. */}
+      <CausesOfDeathDonut key={deaths === null ? "loading" : "loaded"} data={rows} loading={deaths === null} gameNames={gameNames} labels={labels} />
     </div>
   );
 }
