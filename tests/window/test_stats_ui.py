@@ -114,7 +114,9 @@ def tooltip_on(app, css, what, dx=0.5, dy=0.5):
     text = []
 
     def shown():
-        value = app.s.script("return document.querySelector('[data-testid=chart-tooltip]')?.innerText ?? null")
+        # Only the hovered chart's tooltip: another chart's may still be fading out.
+        value = app.s.script("const host = document.querySelector(arguments[0]).closest('[data-chart]') ?? document;"
+                             "return host.querySelector('[data-testid=chart-tooltip]')?.innerText ?? null", css)
         if value:
             text.append(value)
             return True
