@@ -7,8 +7,11 @@ import {
   CHAR_RPC_KEY,
   CHAR_STATS_KEY,
   COMMUNITY_SNAPSHOT_KEY,
+  DECK_SIZE_BRUSH_KEY,
+  readBrush,
   readCommunitySnapshot,
   readKeyedCache,
+  writeBrush,
   writeKeyedCache,
 } from "./cache";
 import { characterData, filteredOverview, groupedRelicData, relicData, winrateByVersion, ascensionData, type ClientFilter } from "./derive";
@@ -143,7 +146,10 @@ describe("stored community data", () => {
   test("text that is not JSON reads as no entry", () => {
     localStorage.setItem(COMMUNITY_SNAPSHOT_KEY, "{oops");
     localStorage.setItem(CHAR_RPC_KEY, "{oops");
-    expect([readCommunitySnapshot(), readKeyedCache(CHAR_RPC_KEY, "k")]).toEqual([null, null]);
+    localStorage.setItem(DECK_SIZE_BRUSH_KEY, "{oops");
+    expect([readCommunitySnapshot(), readKeyedCache(CHAR_RPC_KEY, "k"), readBrush()]).toEqual([null, null, null]);
+    writeBrush({ startIndex: 2, endIndex: 9 });
+    expect(readBrush()).toEqual({ startIndex: 2, endIndex: 9 });
   });
 });
 
