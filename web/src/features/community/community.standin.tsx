@@ -1,66 +1,18 @@
 // The comparison's overview with the real client library against the local cloud stand-in: fixture
 // runs uploaded by three users, the community refreshed, the figures checked against the run files.
 import { renderHook, waitFor } from "@testing-library/react";
-import { createCloudClient, type CloudClient } from "../cloud";
+import { createCloudClient } from "../cloud";
 import { DEFAULT_FILTER_STATE } from "../history";
 import { useCommunityComparison } from ".";
+import { FIXTURE_ROWS, STANDIN_KEY, STANDIN_URL, fixtureRun, resetCloud, uploadFixtureCommunity } from "./testStandinCommunity";
 
 vi.mock("../../native/bridge");
 
-const env = (globalThis as { process?: { env: Record<string, string | undefined> } }).process?.env ?? {};
-const URL_ = env.VARN_STANDIN_URL ?? "";
-const KEY = env.VARN_STANDIN_KEY ?? "";
-const HOOK_KEY = env.VARN_STANDIN_HOOK_KEY ?? "";
+const ROWS = FIXTURE_ROWS;
+const raw = fixtureRun;
 
-interface FixtureRow {
-  player: string;
-  file: string;
-  row: Record<string, unknown>;
-}
-const ROWS = JSON.parse(
-  Object.values(import.meta.glob<string>("../../../../cloud/test/fixtures/rows.json", { query: "?raw", import: "default", eager: true }))[0]!,
-) as FixtureRow[];
-const FILES = import.meta.glob<string>("../../../../cloud/test/fixtures/*/*.run", { query: "?raw", import: "default", eager: true });
-const raw = (file: string) => JSON.parse(FILES[`../../../../cloud/test/fixtures/${file}`]!) as Record<string, unknown>;
-
-async function hook(path: string, method = "GET"): Promise<Response> {
-  return fetch(`${URL_}/__standin/${path}`, { method, headers: { "x-standin-hook-key": HOOK_KEY } });
-}
-
-async function signedUp(email: string): Promise<{ client: CloudClient; id: string }> {
-  const client = createCloudClient(URL_, KEY)!;
-  expect((await client.auth.signUp({ email, password: "community-pass" })).error).toBeNull();
-  const mails = (await (await hook(`mailbox?email=${encodeURIComponent(email)}`)).json()) as { kind: string; code: string }[];
-  const code = mails.filter((m) => m.kind === "signup").at(-1)!.code;
-  const verified = await client.auth.verifyOtp({ email, token: code, type: "signup" });
-  expect(verified.error).toBeNull();
-  const id = verified.data.user!.id;
-  expect((await client.from("profiles").update({ upload_mode: "public", onboarding_completed: true }).eq("id", id)).error).toBeNull();
-  return { client, id };
-}
-
-beforeAll(async () => {
-  if (!URL_ || !KEY || !HOOK_KEY) throw new Error("start through scripts/standin-e2e.sh");
-  // The community counts every account's runs: start from an empty cloud.
-  expect((await hook("reset", "POST")).status).toBe(200);
-  // Three uploaders: the first fixture player's runs split in two, the second player's as they are.
-  const owners = [
-    ROWS.filter((r) => r.player === "anon").slice(0, 4),
-    ROWS.filter((r) => r.player === "anon").slice(4),
-    ROWS.filter((r) => r.player !== "anon"),
-  ];
-  const stamp = Date.now();
-  for (const [index, rows] of owners.entries()) {
-    const { client, id } = await signedUp(`community-${index}-${stamp}@example.org`);
-    for (const { file, row } of rows) {
-      const inserted = await client.from("runs").insert({ ...row, user_id: id, visibility: "public" }).select("id");
-      expect(inserted.error).toBeNull();
-      const processed = await client.rpc("process_run_upload", { p_run_id: inserted.data![0]!.id, p_raw_data: raw(file) });
-      expect(processed.error).toBeNull();
-    }
-  }
-  expect((await hook("refresh", "POST")).status).toBe(200);
-}, 60_000);
+beforeAll(uploadFixtureCommunity, 60_000);
+afterAll(resetCloud);
 
 test("the overview's community values equal the figures of the fixture files under the default filter", async () => {
   // Figures straight from the run files: standard mode only, as the page's default filter asks.
@@ -72,7 +24,7 @@ test("the overview's community values equal the figures of the fixture files und
   const ascension = runs.reduce((sum, doc) => sum + Number(doc.ascension), 0) / n;
   expect(n).toBeGreaterThan(0);
 
-  const client = createCloudClient(URL_, KEY)!;
+  const client = createCloudClient(STANDIN_URL, STANDIN_KEY)!;
   const { result } = renderHook(() => useCommunityComparison(true, { ...DEFAULT_FILTER_STATE }, "overview", client));
   await waitFor(() => expect(result.current.communityData).not.toBeNull());
   const overview = result.current.communityData!.overview!;

@@ -1,0 +1,111 @@
+"""Real-window tests of the community pages against the local cloud stand-in, signed out.
+
+The fixture players' runs uploaded and the community refreshed; every tab of the global page
+and two character pages, in English and Spanish, with screenshots.
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import test_window as tw  # noqa: E402
+import test_webui as ui  # noqa: E402
+import test_settings_ui as st  # noqa: E402
+import test_signin as si  # noqa: E402
+import test_stats_ui as sui  # noqa: E402
+import test_achievements as ta  # noqa: E402
+from test_window import check, eq, fresh_appdata, wait_for  # noqa: E402
+
+TABS = ("overview", "runs", "cards", "relics")
+SECTIONS = {"overview": "global-overview", "runs": "global-runs", "cards": "global-cards", "relics": "global-relics"}
+CHARACTERS = ("cartographer", "hexblade")
+
+STATE = """
+return {
+  values: [...document.querySelectorAll('[data-testid=stat-value]')].map(e => e.textContent),
+  skeletons: document.querySelectorAll('[data-testid=stat-card] [data-skeleton]').length,
+  offline: !!document.querySelector('[data-testid=community-offline]'),
+};
+"""
+
+
+def expected(character=None):
+    """Total runs and win rate of the standard runs the stand-in holds, from the fixture files."""
+    rows = json.load(open(os.path.join(ta.FIXTURES, "rows.json")))
+    docs = [(e["row"], json.load(open(os.path.join(ta.FIXTURES, e["file"])))) for e in rows]
+    # The iron will player's copy of a fixture win is a daily run: the standard filter leaves it out.
+    runs = [(row, doc) for row, doc in docs if doc["game_mode"] == "standard"
+            and (character is None or row["character"] == character)]
+    wins = sum(1 for _, doc in runs if doc["win"] is True)
+    return str(len(runs)), f"{wins / len(runs) * 100:.1f}%"
+
+
+def state(app):
+    return app.s.script(STATE)
+
+
+def figures_shown(app, what):
+    wait_for(lambda: (lambda s: not s["offline"] and s["values"] and not s["skeletons"])(state(app)), what, timeout=30)
+    return state(app)["values"]
+
+
+def route(app, path):
+    """Moves the router as a link would, for the pages no sidebar link names."""
+    app.s.script("history.pushState({}, '', arguments[0]); dispatchEvent(new PopStateEvent('popstate'))", path)
+    wait_for(lambda: app.s.script("return location.pathname + location.search") == path, f"route {path}")
+
+
+def tour(app, lang):
+    st.go(app, "/global-stats")
+    total, winrate = expected()
+    eq(figures_shown(app, f"global figures ({lang})")[:2], [total, winrate], f"global total and win rate ({lang})")
+    for tab in TABS:
+        app.s.click(st.find(app, f"[data-testid=global-stats-header] [role=tab]:nth-child({TABS.index(tab) + 1})"))
+        wait_for(lambda: app.s.script("return location.search") == f"?tab={tab}", f"tab {tab} ({lang})")
+        st.find(app, f"[data-testid={SECTIONS[tab]}]")
+        if tab == "cards":
+            # No character chosen: the picker; choosing one selects only it and shows its tables.
+            app.s.click(st.find(app, "[data-testid=character-picker] button[title]"))
+            wait_for(lambda: not app.s.script("return !!document.querySelector('[data-testid=character-picker]')"),
+                     f"card tables of one character ({lang})")
+        sui.no_key_paths(app, f"global {tab} ({lang})")
+        st.shoot_from_top(app, f"global-stats-{tab}-{lang}.png")
+        if tab == "cards":
+            app.s.click(st.find(app, "[data-testid=filter-bar] button[aria-pressed=true]"))  # the character again: none
+    for slug in CHARACTERS:
+        route(app, f"/global-stats/{slug}")
+        total, winrate = expected(f"CHARACTER.{slug.upper()}")
+        eq(figures_shown(app, f"{slug} figures ({lang})")[:2], [total, winrate], f"{slug} total and win rate ({lang})")
+        check(app.s.script("return document.querySelector('[data-testid=character-stats-page] h1').textContent.trim() !== ''"),
+              f"{slug} has a title")
+        sui.no_key_paths(app, f"{slug} ({lang})")
+        st.shoot_from_top(app, f"character-stats-{slug}-{lang}.png")
+        app.s.script("document.querySelector('[data-testid=character-stats-page]').parentElement.scrollTop = 1e6")
+        ui.shoot(app, f"character-stats-{slug}-{lang}-bottom.png")
+
+
+if os.path.exists("/usr/lib/postgresql/15/bin/initdb"):
+    @ui.test
+    def global_and_character_stats_signed_out_in_english_and_spanish():
+        standin = si.Standin()
+        app = None
+        try:
+            ta.fixture_players(standin)
+            app = tw.App(ui.with_runs(fresh_appdata(), ui.STEAM_A), **ui.ENGLISH)
+            ui.wait_for_frame(app)
+            check(not app.s.script("return Object.keys(localStorage).some(k => k.endsWith('-auth-token'))"), "signed out")
+            tour(app, "en")
+            st.set_language(app, "es")
+            # The reload stays on the last character page.
+            st.find(app, "[data-testid=character-stats-page]")
+            tour(app, "es")
+        finally:
+            if app:
+                app.close()
+            standin.stop()
+else:
+    print("global statistics window test: skipped, PostgreSQL 15 is missing (tools/setup.sh installs it)")
+
+
+if __name__ == "__main__":
+    tw.main()
