@@ -12,12 +12,13 @@ declare -A allowed=(
   [json]="core"
   [records]="core json"
   [stats]="core json records"
-  [library]="core json records"
-  [cache]="core json records stats library"
+  [settings]="core json"
+  [library]="core json records settings"
+  [cache]="core json records stats settings library"
   [manifest]="core json"
   [platform]="core"
-  [commands]="core json records stats library cache manifest platform"
-  [probe]="core json records stats library cache manifest platform commands"
+  [commands]="core json records stats settings library cache manifest platform"
+  [probe]="core json records stats settings library cache manifest platform commands"
 )
 foreign='#include *[<"](gtk/|gdk/|glib|gio/|webkit|jsc/|libayatana|libappindicator|libsoup)'
 
