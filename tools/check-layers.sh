@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the native layering: each platform-free folder of native/src includes only the folders
 # below it (the platform interfaces in platform/, never the backend in shell/), and none
-# includes the GTK backend (shell/gtk) or a GTK, GLib or WebKit header.
+# includes the GTK backend (shell/gtk) or a GTK, GLib or WebKit header; and nothing outside the
+# backend itself and app/ (which builds it) includes shell/gtk, tests, benchmarks and fuzz targets included.
 # Prints one line per offending include and "N passed, M failed" (one check per folder).
 set -uo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)/native/src"
@@ -44,5 +45,12 @@ for folder in "${!allowed[@]}"; do
   fi
   if [ "$bad" = 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 done
+native="$(dirname "$src")"
+if grep -rnE '#include *"shell/gtk/' "$native" --include='*.cpp' --include='*.hpp' \
+     | grep -vE "^$src/(shell/gtk|app)/" | sed "s|^$native/|layers: |; s|\$| (only shell/gtk and app include the backend)|" | grep .; then
+  failed=$((failed + 1))
+else
+  passed=$((passed + 1))
+fi
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
