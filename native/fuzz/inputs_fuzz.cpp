@@ -32,10 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)varn::manifest::request_key(text);
   (void)varn::manifest::content_type(text, text);
 #elif VARN_FUZZ_INPUT == 4
-  // A usable state writes out as text that reads back to the same state, and its sizes are usable.
+  // A usable state has usable sizes and writes out as text that reads back to the same
+  // state; the written form always carries a position (0, 0 when none was read).
   if (auto state = varn::settings::parse_window_state(text)) {
     if (state->width < 100 || state->height < 100) std::abort();
+    if (!state->has_position && (state->x != 0 || state->y != 0)) std::abort();
     auto again = varn::settings::parse_window_state(varn::settings::window_state_text(*state));
+    state->has_position = true;
     if (!again || *again != *state) std::abort();
   }
 #else

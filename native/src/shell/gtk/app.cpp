@@ -132,28 +132,28 @@ void Shell::request_restart() {
   }, G_PRIORITY_DEFAULT_IDLE);
 }
 
-platform::Window* Shell::window(std::string_view label) { return label == kWindowLabel ? &main_window_ : nullptr; }
+platform::Window* Shell::window(std::string_view label) { return label == kWindowLabel ? this : nullptr; }
 
-platform::Tray* Shell::tray(std::string_view id) { return id == "main" && tray_exists() ? &main_tray_ : nullptr; }
+platform::Tray* Shell::tray(std::string_view id) { return id == "main" && tray_exists() ? this : nullptr; }
 
-Result<void> Shell::MainWindow::on_main(void (Shell::*op)()) {
+Result<void> Shell::on_window(void (Shell::*op)()) {
   bool present = false;
-  shell_.run_on_main([&] {
-    present = shell_.window_ != nullptr;
-    if (present) (shell_.*op)();
+  run_on_main([&] {
+    present = window_ != nullptr;
+    if (present) (this->*op)();
   });
   if (!present) return Error{"window not found"};
   return {};
 }
 
-Result<void> Shell::MainWindow::show() { return on_main(&Shell::show_window); }
-Result<void> Shell::MainWindow::hide() { return on_main(&Shell::hide_window); }
-Result<void> Shell::MainWindow::unminimize() { return on_main(&Shell::unminimize_window); }
-Result<void> Shell::MainWindow::set_focus() { return on_main(&Shell::focus_window); }
+Result<void> Shell::show() { return on_window(&Shell::show_window); }
+Result<void> Shell::hide() { return on_window(&Shell::hide_window); }
+Result<void> Shell::unminimize() { return on_window(&Shell::unminimize_window); }
+Result<void> Shell::set_focus() { return on_window(&Shell::focus_window); }
 
-Result<void> Shell::MainTray::set_menu(const std::vector<platform::MenuItem>& items) {
+Result<void> Shell::set_menu(const std::vector<platform::MenuItem>& items) {
   Result<void> result;
-  shell_.run_on_main([&] { result = shell_.set_tray_menu(items); });
+  run_on_main([&] { result = set_tray_menu(items); });
   return result;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The GTK application as one object: the undecorated window "main" with its web view,
-// the tray icon, the window state, the bridge and the plugins. It is the platform
-// handle the command layer holds. Everything here runs on the main thread unless it
-// says so. Built and wired in app/main.cpp.
+// the tray icon, the window state, the bridge and the plugins. It is the application
+// handle, the window "main" and the tray icon "main" the command layer holds. Everything
+// here runs on the main thread unless it says so. Built and wired in app/main.cpp.
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -98,7 +98,7 @@ class CommandQueue {
   bool started_ = false;
 };
 
-class Shell final : public platform::AppHandle {
+class Shell final : public platform::AppHandle, public platform::Window, public platform::Tray {
  public:
   // `exe_path` is recorded before an update can replace the file; `args` are the original
   // arguments, for a restart.
@@ -118,28 +118,18 @@ class Shell final : public platform::AppHandle {
   platform::Tray* tray(std::string_view id) override;
   platform::SaveDialogRegistry& save_dialogs() override { return saved_; }
 
+  // platform::Window "main" and platform::Tray "main", from the command thread: each
+  // operation runs on the main loop.
+  std::string label() const override { return kWindowLabel; }
+  Result<void> show() override;
+  Result<void> hide() override;
+  Result<void> unminimize() override;
+  Result<void> set_focus() override;
+  Result<void> set_menu(const std::vector<platform::MenuItem>& items) override;
+
  private:
-  class MainWindow final : public platform::Window {
-   public:
-    explicit MainWindow(Shell& shell) : shell_(shell) {}
-    std::string label() const override { return kWindowLabel; }
-    Result<void> show() override;
-    Result<void> hide() override;
-    Result<void> unminimize() override;
-    Result<void> set_focus() override;
-
-   private:
-    Result<void> on_main(void (Shell::*op)());
-    Shell& shell_;
-  };
-  class MainTray final : public platform::Tray {
-   public:
-    explicit MainTray(Shell& shell) : shell_(shell) {}
-    Result<void> set_menu(const std::vector<platform::MenuItem>& items) override;
-
-   private:
-    Shell& shell_;
-  };
+  // Runs a window operation on the main loop; "window not found" once the window is gone.
+  Result<void> on_window(void (Shell::*op)());
 
   // Threads (app.cpp).
   bool on_main_thread() const;
@@ -226,8 +216,6 @@ class Shell final : public platform::AppHandle {
   int next_listener_id_ = 1;
   CommandQueue commands_{[this](const std::string& name, const std::string& args) { return run_guarded(name, args); }};
   Updater updater_;
-  MainWindow main_window_{*this};
-  MainTray main_tray_{*this};
   platform::SaveDialogRegistry saved_;
 };
 
