@@ -46,7 +46,7 @@ void* build_context(void* out) {
 std::unique_ptr<manifest::AppContext> build_context_on_thread() {
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 8u * 1024u * 1024u);
+  pthread_attr_setstacksize(&attr, std::size_t{8} * 1024 * 1024);
   pthread_t thread;
   std::unique_ptr<manifest::AppContext> context;
   int rc = pthread_create(&thread, &attr, build_context, &context);

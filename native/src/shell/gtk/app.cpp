@@ -21,9 +21,9 @@ namespace {
 constexpr char kInterfaceBackground[] = "#101828";
 
 void spin_main_loop(int ms) {
-  const gint64 until = g_get_monotonic_time() + ms * 1000;
+  const gint64 until = g_get_monotonic_time() + gint64{ms} * 1000;
   while (g_get_monotonic_time() < until) {
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(5 * 1000);
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(5000);
   }
 }
 
@@ -192,7 +192,7 @@ void Shell::finish(int code, bool restart) {
 GdkPixbuf* Shell::window_icon() const {
   const std::string_view rgba = context_.default_window_icon;
   const int size = manifest::kWindowIconSize;
-  if (rgba.size() != static_cast<size_t>(size * size * 4)) return nullptr;
+  if (rgba.size() != static_cast<size_t>(size) * size * 4) return nullptr;
   return gdk_pixbuf_new_from_data(reinterpret_cast<const guchar*>(rgba.data()), GDK_COLORSPACE_RGB, TRUE, 8, size,
                                   size, size * 4, nullptr, nullptr);
 }

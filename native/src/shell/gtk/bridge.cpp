@@ -82,7 +82,7 @@ Reply Shell::make_reply(WebKitScriptMessageReply* message_reply, JSCContext* con
 }
 
 // Nothing may escape the command thread: a throwing command answers with its text.
-Result<std::string> Shell::run_guarded(const std::string& name, const std::string& args) {
+Result<std::string> Shell::run_guarded(const std::string& name, const std::string& args) const {
   try {
     return wiring_.dispatch(name, args);
   } catch (const std::exception& e) {
@@ -151,7 +151,7 @@ gboolean Shell::on_message(JSCValue* message, WebKitScriptMessageReply* message_
     return TRUE;
   }
   JSCValue* parsed = jsc_value_new_from_json(context, args.c_str());
-  handle_plugin_command(name, parsed, std::move(reply));
+  handle_plugin_command(name, parsed, reply);
   if (parsed) g_object_unref(parsed);
   return TRUE;
 }

@@ -137,7 +137,7 @@ const Shell::PluginCommand Shell::kPluginCommands[] = {
      [](Shell& shell, JSCValue* args, const Reply& reply) { shell.updater_.download_and_install(args, reply); }},
 };
 
-void Shell::handle_plugin_command(const std::string& name, JSCValue* args, Reply reply) {
+void Shell::handle_plugin_command(const std::string& name, JSCValue* args, const Reply& reply) {
   const std::string_view full = std::string_view(name).substr(std::string_view("plugin:").size());
   for (const PluginCommand& command : kPluginCommands) {
     if (command.name != full) continue;

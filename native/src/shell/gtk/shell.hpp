@@ -105,6 +105,7 @@ class Shell final : public platform::AppHandle, public platform::Window, public 
   Shell(const manifest::AppContext& context, std::string exe_path, std::vector<std::string> args);
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
+  ~Shell() override = default;
 
   // Builds the window and the tray and runs the event loop. Returns only for a start-up
   // failure (exit code 101); every other end leaves the process from inside the loop.
@@ -171,10 +172,10 @@ class Shell final : public platform::AppHandle, public platform::Window, public 
   bool token_matches(const std::string& given) const;
   gboolean on_message(JSCValue* message, WebKitScriptMessageReply* message_reply);
   void on_load_changed(WebKitLoadEvent event);
-  Result<std::string> run_guarded(const std::string& name, const std::string& args);
+  Result<std::string> run_guarded(const std::string& name, const std::string& args) const;
 
   // Plugin commands (plugins.cpp) and the asset protocol (scheme.cpp).
-  void handle_plugin_command(const std::string& name, JSCValue* args, Reply reply);
+  void handle_plugin_command(const std::string& name, JSCValue* args, const Reply& reply);
   void register_asset_scheme();
 
   // Native dialogs (dialogs.cpp).

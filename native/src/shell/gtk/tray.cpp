@@ -98,7 +98,7 @@ platform::TrayIconEvent icon_event(const GdkEventButton* event) {
 }  // namespace
 
 std::string Shell::write_tray_icon_file() {
-  const std::string dir = state_dir_ + "/tray";
+  std::string dir = state_dir_ + "/tray";
   g_mkdir_with_parents(dir.c_str(), 0700);
   GdkPixbuf* icon = gtk_window_get_icon(GTK_WINDOW(window_));
   if (icon) gdk_pixbuf_save(icon, (dir + "/varn-tray.png").c_str(), "png", nullptr, nullptr);

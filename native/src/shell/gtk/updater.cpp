@@ -27,7 +27,7 @@ namespace {
 constexpr curl_off_t kMaxFeedBytes = 1 << 20;
 constexpr curl_off_t kMaxPackageBytes = 512ll << 20;
 constexpr long kFeedDeadlineMs = 60'000;
-constexpr long kPackageDeadlineMs = 30 * 60'000;
+constexpr long kPackageDeadlineMs = 30L * 60'000;
 
 std::string setting(const char* test_env, const std::string& built_in) {
 #ifdef VARN_TEST_BUILD
