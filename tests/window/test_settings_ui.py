@@ -202,8 +202,9 @@ def update_banner_installs_on_an_installed_copy_and_sends_a_portable_copy_to_the
 
 
 def set_language(app, code):
-    app.s.script(f"localStorage.setItem('varn_language', {code!r}); location.reload()")
-    wait_for(lambda: app.s.script("return document.readyState === 'complete' && "
+    # The old document is marked so that it cannot pass for the reloaded one.
+    app.s.script(f"window.__varnOldPage = true; localStorage.setItem('varn_language', {code!r}); location.reload()")
+    wait_for(lambda: app.s.script("return !window.__varnOldPage && document.readyState === 'complete' && "
                                   f"localStorage.getItem('varn_language') === {code!r} && !!window.__VARN__"),
              f"reload in {code}")
 
