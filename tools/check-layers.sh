@@ -3,6 +3,7 @@
 # below it (the platform interfaces in platform/, never the backend in shell/), and none
 # includes the GTK backend (shell/gtk) or a GTK, GLib or WebKit header; and nothing outside the
 # backend itself and app/ (which builds it) includes shell/gtk, tests, benchmarks and fuzz targets included.
+# The backend itself reaches the command layer and the cache only through the wiring in app/.
 # Prints one line per offending include and "N passed, M failed" (one check per folder).
 set -uo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)/native/src"
@@ -20,6 +21,7 @@ declare -A allowed=(
   [platform]="core"
   [commands]="core json records stats settings library cache manifest platform"
   [probe]="core json records stats settings library cache manifest platform commands"
+  [shell]="core json settings manifest platform"
 )
 foreign='#include *[<"](gtk/|gdk/|glib|gio/|webkit|jsc/|libayatana|libappindicator|libsoup)'
 
@@ -36,11 +38,11 @@ for folder in "${!allowed[@]}"; do
       *" $target "*) ;;
       *) echo "layers: ${file#"$src"/} includes $target/: $rest"; bad=1 ;;
     esac
-    if grep -qE '#include *"shell/gtk/' <<<"$rest"; then
+    if [ "$folder" != shell ] && grep -qE '#include *"shell/gtk/' <<<"$rest"; then
       echo "layers: ${file#"$src"/} includes the GTK backend: $rest"; bad=1
     fi
   done < <(grep -rnE '^#include *"[A-Za-z_]+/' "$src/$folder" --include='*.cpp' --include='*.hpp')
-  if grep -rnE "$foreign" "$src/$folder" --include='*.cpp' --include='*.hpp'; then
+  if [ "$folder" != shell ] && grep -rnE "$foreign" "$src/$folder" --include='*.cpp' --include='*.hpp'; then
     echo "layers: $folder includes a GTK, GLib or WebKit header"; bad=1
   fi
   if [ "$bad" = 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
