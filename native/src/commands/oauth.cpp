@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "commands/unicode_text.hpp"
+#include "core/log.hpp"
 #include "core/read_file.hpp"
 #include "json/writer.hpp"
 
@@ -152,7 +153,7 @@ void oauth_listener(int listener, platform::AppHandlePtr app, ProcessFlags& flag
       continue;
     }
     OAuthAnswer answer = answer_oauth_request(std::string_view(buf, static_cast<std::size_t>(n)));
-    std::fprintf(stderr, "%s\n", answer.log_line.c_str());
+    log_text(answer.log_line + "\n");
     write_all(conn, answer.response);
     if (answer.code) {
       std::string payload;

@@ -5,52 +5,14 @@
 #include <vector>
 
 #include "core/files.hpp"
-#include "core/read_file.hpp"
 #include "json/writer.hpp"
 #include "records/answer_fields.hpp"
 #include "records/record_reader.hpp"
+#include "settings/store.hpp"
 
 namespace varn {
 
 namespace {
-
-// The texts of one settings file's failures, e.g. "Failed to read update prefs: ".
-struct FileTexts {
-  std::string_view name;
-  std::string_view read;
-  std::string_view parse;
-  std::string_view create_dir;
-  std::string_view write;
-};
-
-constexpr FileTexts kUpdatePrefs{"update_prefs.json", "Failed to read update prefs: ",
-                                 "Failed to parse update prefs: ", "Failed to create prefs dir: ",
-                                 "Failed to write update prefs: "};
-constexpr FileTexts kLocalStorage{"local_storage.json", "Failed to read backup: ", "Failed to parse backup: ",
-                                  "Failed to create dir: ", "Failed to write backup: "};
-
-Error prefixed(std::string_view prefix, const std::string& err) { return make_error(std::string(prefix) + err); }
-
-// A missing file reads as the default record.
-template <class T>
-Result<T> load_file(const FileTexts& texts) {
-  auto path = app_file_path(texts.name);
-  if (!path) return std::move(path).take_error();
-  if (!path_exists(*path)) return T{};
-  auto text = read_utf8_file(*path);
-  if (!text) return prefixed(texts.read, text.error());
-  auto parsed = parse_document<T>(*text);
-  if (!parsed) return prefixed(texts.parse, parsed.error());
-  return parsed;
-}
-
-Result<void> save_file(const FileTexts& texts, const std::string& bytes) {
-  auto path = app_file_path(texts.name);
-  if (!path) return std::move(path).take_error();
-  if (auto dir = create_private_dirs(path->parent_path()); !dir) return prefixed(texts.create_dir, dir.error());
-  if (auto written = write_file_atomic(*path, bytes); !written) return prefixed(texts.write, written.error());
-  return {};
-}
 
 // Members of a pretty object, one a line; `members` are (key, value) text pairs.
 template <class Members>
@@ -109,16 +71,25 @@ Result<UpdatePrefs> parse_update_prefs(std::string_view text) { return parse_doc
 
 Result<LocalStorage> parse_local_storage(std::string_view text) { return parse_document<LocalStorage>(text); }
 
-Result<UpdatePrefs> load_update_prefs() { return load_file<UpdatePrefs>(kUpdatePrefs); }
-
-Result<void> save_update_prefs(const UpdatePrefs& prefs) {
-  return save_file(kUpdatePrefs, update_prefs_pretty(prefs));
+// A missing file reads as the default record.
+Result<UpdatePrefs> load_update_prefs() {
+  auto prefs = settings::load<UpdatePrefs>(settings::File::UpdatePrefs, parse_update_prefs);
+  if (!prefs) return std::move(prefs).take_error();
+  return std::move(*prefs).value_or(UpdatePrefs{});
 }
 
-Result<LocalStorage> read_local_storage_backup() { return load_file<LocalStorage>(kLocalStorage); }
+Result<void> save_update_prefs(const UpdatePrefs& prefs) {
+  return settings::write_text(settings::File::UpdatePrefs, update_prefs_pretty(prefs));
+}
+
+Result<LocalStorage> read_local_storage_backup() {
+  auto data = settings::load<LocalStorage>(settings::File::LocalStorage, parse_local_storage);
+  if (!data) return std::move(data).take_error();
+  return std::move(*data).value_or(LocalStorage{});
+}
 
 Result<void> write_local_storage_backup(const LocalStorage& data) {
-  return save_file(kLocalStorage, local_storage_pretty(data));
+  return settings::write_text(settings::File::LocalStorage, local_storage_pretty(data));
 }
 
 Result<std::string> get_close_behavior() {
@@ -171,7 +142,8 @@ void tidy_app_folders() {
   const std::filesystem::path shell = *appdata / "com.morvi.varn";
   tighten_private_dir(own);
   tighten_private_dir(shell);
-  // write_file_atomic's ".{name}.XXXXXX"; GLib's "{name}.XXXXXX" for the window state.
+  // write_file_atomic's ".{name}.XXXXXX"; for the window state also GLib's "{name}.XXXXXX",
+  // which the shell's own writer used to leave.
   std::vector<std::string> prefixes;
   for (const char* name :
        {"config.json", "update_prefs.json", "local_storage.json", ".startup_pending", ".failure_count"}) {

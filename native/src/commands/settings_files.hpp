@@ -1,8 +1,9 @@
 #pragma once
 // The native side's small settings files in $APPDATA/varn: update_prefs.json (the
 // dismissed update version and the close behaviour) and local_storage.json (the backup
-// of the web interface's mirrored local storage). Every operation reads or writes afresh;
-// reading never creates anything; writing replaces the file whole.
+// of the web interface's mirrored local storage), read and written through the settings
+// store (settings/store.hpp). Every operation reads or writes afresh; reading never
+// creates anything; writing replaces the file whole.
 #include <filesystem>
 #include <map>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <iostream>
+#include <sstream>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -11,6 +11,7 @@
 #include "commands/settings_files.hpp"
 #include "commands/unicode_text.hpp"
 #include "core/files.hpp"
+#include "core/log.hpp"
 #include "core/read_file.hpp"
 
 namespace varn {
@@ -102,7 +103,11 @@ void check_previous_startup(std::ostream& log, RemoveTree remove) {
   (void)write_file_atomic(*pending, std::to_string(unix_seconds_now()));
 }
 
-void check_previous_startup() { check_previous_startup(std::cerr); }
+void check_previous_startup() {
+  std::ostringstream lines;
+  check_previous_startup(lines);
+  log_text(lines.str());
+}
 
 void mark_startup_success() {
   if (auto pending = startup_pending_path()) {

@@ -18,7 +18,7 @@ using RemoveTree = Result<void> (*)(const std::filesystem::path& dir);
 Result<void> remove_tree(const std::filesystem::path& dir);
 
 // Runs first at process start, before any window or thread exists; its diagnostic lines
-// go to standard error.
+// go to the logger.
 void check_previous_startup();
 // The same with the lines going to `log` and the deletion replaceable (tests).
 void check_previous_startup(std::ostream& log, RemoveTree remove = remove_tree);

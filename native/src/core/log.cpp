@@ -9,7 +9,9 @@ void log_line(std::string_view message) {
   std::string line = "[varn] ";
   line += message;
   line += '\n';
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  log_text(line);
 }
+
+void log_text(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
 }  // namespace varn

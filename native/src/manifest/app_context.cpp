@@ -2,8 +2,9 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <iostream>
+#include <string>
 
+#include "core/log.hpp"
 #include "manifest/build_config.hpp"
 
 namespace varn::manifest {
@@ -82,7 +83,7 @@ namespace {
 // failure of the context thread.
 SemVer must_parse(std::string_view version) {
   if (auto v = parse_semver(version)) return *v;
-  std::cerr << "invalid version constant " << version << '\n';
+  log_text("invalid version constant " + std::string(version) + "\n");
   std::abort();
 }
 

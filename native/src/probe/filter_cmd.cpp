@@ -6,6 +6,7 @@
 #include "json/parse.hpp"
 #include "json/writer.hpp"
 #include "library/filter.hpp"
+#include "core/log.hpp"
 #include "probe/commands.hpp"
 
 namespace varn::probe {
@@ -28,7 +29,7 @@ json::Value optional(const std::optional<T>& value) {
 
 int run_filter(int argc, char** argv) {
   if (argc != 1) {
-    std::fprintf(stderr, "usage: varn-probe filter JSON\n");
+    varn::log_text("usage: varn-probe filter JSON\n");
     return 2;
   }
   auto value = json::parse_value(argv[0]);

@@ -4,13 +4,14 @@
 
 #include "core/read_file.hpp"
 #include "library/history.hpp"
+#include "core/log.hpp"
 #include "probe/commands.hpp"
 
 namespace varn::probe {
 
 int run_list_runs(int argc, char** argv) {
   if (argc != 1) {
-    std::fprintf(stderr, "usage: varn-probe list-runs DIR\n");
+    varn::log_text("usage: varn-probe list-runs DIR\n");
     return 2;
   }
   auto paths = list_run_files(AppConfig{"", "", argv[0]});

@@ -1,7 +1,8 @@
 // varn-probe: headless developer tool over the platform-free layers (never shipped).
-#include <cstdio>
+#include <string>
 #include <string_view>
 
+#include "core/log.hpp"
 #include "probe/commands.hpp"
 
 namespace {
@@ -28,12 +29,12 @@ constexpr Command kCommands[] = {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: varn-probe COMMAND ...\n");
+    varn::log_text("usage: varn-probe COMMAND ...\n");
     return 2;
   }
   for (const Command& command : kCommands) {
     if (command.name == argv[1]) return command.run(argc - 2, argv + 2);
   }
-  std::fprintf(stderr, "varn-probe: unknown command %s\n", argv[1]);
+  varn::log_text(std::string("varn-probe: unknown command ") + argv[1] + "\n");
   return 2;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "library/history.hpp"
+#include "core/log.hpp"
 #include "probe/commands.hpp"
 #include "records/serialize.hpp"
 
@@ -9,7 +10,7 @@ namespace varn::probe {
 
 int run_profiles(int argc, char** argv) {
   if (argc != 1) {
-    std::fprintf(stderr, "usage: varn-probe profiles STEAM_ID\n");
+    varn::log_text("usage: varn-probe profiles STEAM_ID\n");
     return 2;
   }
   auto names = list_profiles(argv[0]);

@@ -1,6 +1,7 @@
 // read FILE: prints "ok" when the run file reads, else the exact error text.
 #include <cstdio>
 
+#include "core/log.hpp"
 #include "probe/commands.hpp"
 #include "records/read_run_file.hpp"
 
@@ -8,7 +9,7 @@ namespace varn::probe {
 
 int run_read(int argc, char** argv) {
   if (argc != 1) {
-    std::fprintf(stderr, "usage: varn-probe read FILE\n");
+    varn::log_text("usage: varn-probe read FILE\n");
     return 2;
   }
   Result<RunFile> run = read_run_file(argv[0]);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/log.hpp"
 #include "probe/commands.hpp"
 #include "records/read_run_file.hpp"
 #include "records/run_detail.hpp"
@@ -25,7 +26,7 @@ int answer(const char* name, int argc, char** argv, Build build) {
     usable = ec == std::errc() && end == id.data() + id.size();
   }
   if (!usable) {
-    std::fprintf(stderr, "usage: varn-probe %s FILE RUN_ID STEAM_ID\n", name);
+    varn::log_text(std::string("usage: varn-probe ") + name + " FILE RUN_ID STEAM_ID\n");
     return 2;
   }
   const Result<RunFile> run = read_run_file(argv[0]);

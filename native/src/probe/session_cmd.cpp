@@ -15,6 +15,7 @@
 #include "cache/run_cache.hpp"
 #include "json/parse.hpp"
 #include "commands/dispatcher.hpp"
+#include "core/log.hpp"
 #include "probe/commands.hpp"
 #include "platform/app_handle.hpp"
 #include "platform/dialogs.hpp"
@@ -52,7 +53,7 @@ class ProbeApp final : public platform::AppHandle {
 
 int run_session(int argc, char**) {
   if (argc != 0) {
-    std::fprintf(stderr, "usage: varn-probe session < LINES\n");
+    varn::log_text("usage: varn-probe session < LINES\n");
     return 2;
   }
   RunCache cache;

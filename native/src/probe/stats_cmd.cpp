@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "library/history.hpp"
+#include "core/log.hpp"
 #include "probe/commands.hpp"
 #include "records/read_run_file.hpp"
 #include "records/run_summary.hpp"
@@ -14,7 +15,7 @@ namespace varn::probe {
 
 int run_stats(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: varn-probe stats DIR STEAM_ID\n");
+    varn::log_text("usage: varn-probe stats DIR STEAM_ID\n");
     return 2;
   }
   const std::string steam_id = argv[1];
@@ -30,7 +31,7 @@ int run_stats(int argc, char** argv) {
     if (!id || *id == 0) continue;
     auto run = read_run_file(path);
     if (!run) {
-      std::fprintf(stderr, "skip: %s\n", run.error().c_str());
+      varn::log_text("skip: " + run.error() + "\n");
       continue;
     }
     auto shared = std::make_shared<const RunFile>(std::move(*run));

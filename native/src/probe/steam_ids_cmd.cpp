@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "library/history.hpp"
+#include "core/log.hpp"
 #include "probe/commands.hpp"
 #include "records/serialize.hpp"
 
@@ -9,7 +10,7 @@ namespace varn::probe {
 
 int run_steam_ids(int argc, char** /*argv*/) {
   if (argc != 0) {
-    std::fprintf(stderr, "usage: varn-probe steam-ids\n");
+    varn::log_text("usage: varn-probe steam-ids\n");
     return 2;
   }
   auto ids = list_steam_ids();

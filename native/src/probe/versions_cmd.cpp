@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log.hpp"
 #include "probe/commands.hpp"
 #include "records/run_order.hpp"
 
@@ -13,7 +14,7 @@ namespace varn::probe {
 
 int run_versions(int argc, char** argv) {
   if (argc < 1) {
-    std::fprintf(stderr, "usage: varn-probe versions VERSION...\n");
+    varn::log_text("usage: varn-probe versions VERSION...\n");
     return 2;
   }
   const std::set<std::string> distinct(argv, argv + argc);

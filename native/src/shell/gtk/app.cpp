@@ -1,20 +1,17 @@
-#include "shell/gtk/app.hpp"
-
-#include <pthread.h>
+// The shell's life: start, the main window, the threads' way to the main loop, exit.
+#include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <condition_variable>
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+
+#include <cstdio>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "core/log.hpp"
-#include "manifest/app_context.hpp"
-#include "shell/gtk/host.hpp"
-#include "shell/gtk/run.hpp"
+#include "manifest/permissions.hpp"
+#include "shell/gtk/shell.hpp"
 
 namespace varn::gtk {
 namespace {
@@ -23,67 +20,11 @@ namespace {
 // from the first frame on, so no white window flashes before the page has painted.
 constexpr char kInterfaceBackground[] = "#101828";
 
-App g_app;
-GThread* g_main_thread = nullptr;
-
 void spin_main_loop(int ms) {
-  const gint64 until = g_get_monotonic_time() + ms * 1000;
+  const gint64 until = g_get_monotonic_time() + gint64{ms} * 1000;
   while (g_get_monotonic_time() < until) {
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(5 * 1000);
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(5000);
   }
-}
-
-// The normal exit steps: window state saved, the command layer's threads stopped, the
-// web view torn down so its storage is flushed, then the loop ends.
-void finish(int code, bool restart) {
-  if (g_app.exiting) return;
-  g_app.exiting = true;
-  save_window_state();
-  host_shutdown();
-  // Let the last replies reach the page and the web view's teardown reach the other
-  // processes before the process ends.
-  spin_main_loop(300);
-  if (g_app.window) gtk_widget_destroy(g_app.window);
-  g_app.window = nullptr;
-  g_app.view = nullptr;
-  spin_main_loop(200);
-  if (restart) {
-    std::vector<char*> argv;
-    argv.push_back(g_app.exe_path.data());
-    for (auto& a : g_app.args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    GError* error = nullptr;
-    if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error)) {
-      log_line(std::string("restart failed: ") + error->message);
-      g_error_free(error);
-    }
-  }
-  std::fflush(nullptr);
-  // Worker threads may still sleep (watchdogs); ending here skips static destructors
-  // that would race them.
-  _exit(code);
-}
-
-gboolean on_delete(GtkWidget*, GdkEvent*, gpointer) {
-  // true keeps the window open: the close was handed to the web interface.
-  return host_window_close_requested(kWindowLabel) ? TRUE : FALSE;
-}
-
-void on_destroy(GtkWidget*, gpointer) {
-  // The last window is gone: the shell's own exit request, under the exit rule.
-  if (!g_app.exiting) {
-    g_app.window = nullptr;
-    g_app.view = nullptr;
-    request_exit(0);
-  }
-}
-
-GdkPixbuf* window_icon() {
-  const std::string_view rgba = host_context().default_window_icon;
-  const int size = manifest::kWindowIconSize;
-  if (rgba.size() != static_cast<size_t>(size * size * 4)) return nullptr;
-  return gdk_pixbuf_new_from_data(reinterpret_cast<const guchar*>(rgba.data()), GDK_COLORSPACE_RGB, TRUE, 8, size,
-                                  size, size * 4, nullptr, nullptr);
 }
 
 // A saved position on a monitor that is gone would put the window out of reach.
@@ -98,19 +39,6 @@ bool on_some_monitor(int x, int y) {
   return false;
 }
 
-#ifdef VARN_TEST_BUILD
-WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer) { return g_app.view; }
-
-void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer) {
-  WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, host_context().config.product_name.c_str());
-  webkit_application_info_set_version(info, 0, 63, 0);
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
-  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_create_view), nullptr);
-}
-#endif
-
 bool automation_requested() {
 #ifdef VARN_TEST_BUILD
   return g_getenv("WEBKIT_INSPECTOR_SERVER") != nullptr;
@@ -119,120 +47,24 @@ bool automation_requested() {
 #endif
 }
 
-void create_main_window() {
-  const std::string data_dir = g_app.state_dir + "/EBWebView";
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", data_dir.c_str(), "base-cache-directory", (data_dir + "/cache").c_str(), nullptr);
-  g_app.context = webkit_web_context_new_with_website_data_manager(data);
-  g_object_unref(data);
-  register_asset_scheme(g_app.context);
-
-  const bool automation = automation_requested();
-#ifdef VARN_TEST_BUILD
-  if (automation) {
-    webkit_web_context_set_automation_allowed(g_app.context, TRUE);
-    g_signal_connect(g_app.context, "automation-started", G_CALLBACK(on_automation_started), nullptr);
+// 128 random bits for this process, known only to the bridge script of the top frame.
+std::string new_bridge_token() {
+  unsigned char bytes[16];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n > 0) got += static_cast<std::size_t>(n);
+    else if (errno != EINTR) std::abort();  // no randomness: no safe bridge either
   }
-#endif
-
-  WebKitUserContentManager* manager = webkit_user_content_manager_new();
-  install_bridge(manager);
-  g_app.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", g_app.context,
-                                            "user-content-manager", manager, "is-controlled-by-automation",
-                                            automation ? TRUE : FALSE, nullptr));
-  g_object_unref(manager);
-  GdkRGBA background_rgba;
-  gdk_rgba_parse(&background_rgba, kInterfaceBackground);
-  webkit_web_view_set_background_color(g_app.view, &background_rgba);
-  install_navigation_lock(g_app.view);
-  WebKitSettings* settings = webkit_web_view_get_settings(g_app.view);
-  webkit_settings_set_enable_developer_extras(settings, FALSE);
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-
-  const manifest::WindowConfig& config = host_context().config.windows.front();
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  g_app.window = window;
-  GtkCssProvider* background = gtk_css_provider_new();
-  const std::string background_css = std::string("window { background-color: ") + kInterfaceBackground + "; }";
-  gtk_css_provider_load_from_data(background, background_css.c_str(), -1, nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(background),
-                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(background);
-  gtk_window_set_title(GTK_WINDOW(window), config.title.c_str());
-  gtk_window_set_decorated(GTK_WINDOW(window), config.decorations);
-  gtk_window_set_resizable(GTK_WINDOW(window), config.resizable);
-  if (GdkPixbuf* icon = window_icon()) {
-    gtk_window_set_icon(GTK_WINDOW(window), icon);
-    g_object_unref(icon);
+  std::string hex;
+  for (unsigned char b : bytes) {
+    hex += "0123456789abcdef"[b >> 4];
+    hex += "0123456789abcdef"[b & 15];
   }
-  if (!g_app.state_loaded) {
-    g_app.state.width = static_cast<int>(config.width);
-    g_app.state.height = static_cast<int>(config.height);
-  }
-  const WindowState& st = g_app.state;
-  gtk_window_set_default_size(GTK_WINDOW(window), st.width, st.height);
-  if (st.has_position && on_some_monitor(st.x, st.y)) gtk_window_move(GTK_WINDOW(window), st.x, st.y);
-  if (st.maximized) gtk_window_maximize(GTK_WINDOW(window));
-  if (st.fullscreen) gtk_window_fullscreen(GTK_WINDOW(window));
-  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(g_app.view));
-  g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), nullptr);
-  g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), nullptr);
-  install_window_edges(window, g_app.view);
-  track_window_state(window);
-
-  g_signal_connect(g_app.view, "load-failed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* e, gpointer) -> gboolean {
-    log_line(std::string("loading ") + (uri ? uri : "(null)") + " failed: " + e->message);
-    return FALSE;
-  }), nullptr);
-  g_signal_connect(g_app.view, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
-    log_line("the web view's process ended (" + std::to_string(static_cast<int>(reason)) + ")");
-  }), nullptr);
-  webkit_web_view_load_uri(g_app.view, (std::string(kOrigin) + "/" + config.url).c_str());
-  // A window saved while hidden in the tray still opens visible.
-  gtk_widget_show_all(window);
-  gtk_window_present(GTK_WINDOW(window));
-}
-
-std::string executable_path(const char* argv0) {
-  char buf[4096];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n > 0) return std::string(buf, static_cast<size_t>(n));
-  return argv0 ? argv0 : "varn";
-}
-
-void* context_thread_body(void* arg) {
-  auto* ok = static_cast<bool*>(arg);
-  try {
-    *ok = host_build_context();
-  } catch (...) {
-    *ok = false;  // reported by the waiting main thread
-  }
-  return nullptr;
-}
-
-// The context is built on a thread with an 8 MiB stack while the main thread waits.
-bool build_context_on_thread() {
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 8u * 1024u * 1024u);
-  pthread_t thread;
-  bool ok = false;
-  int rc = pthread_create(&thread, &attr, context_thread_body, &ok);
-  pthread_attr_destroy(&attr);
-  if (rc != 0) {
-    std::fprintf(stderr, "unable to create thread with 8MiB stack: %s\n", std::strerror(rc));
-    std::exit(101);
-  }
-  pthread_setname_np(thread, "create-context");
-  pthread_join(thread, nullptr);
-  return ok;
+  return hex;
 }
 
 }  // namespace
-
-App& app() { return g_app; }
-
-bool on_main_thread() { return g_thread_self() == g_main_thread; }
 
 void post_to_main(std::function<void()> fn, int priority) {
   auto* heap = new std::function<void()>(std::move(fn));
@@ -245,7 +77,17 @@ void post_to_main(std::function<void()> fn, int priority) {
       heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
-void run_on_main(const std::function<void()>& fn) {
+Shell::Shell(const manifest::AppContext& context, std::string exe_path, std::vector<std::string> args)
+    : context_(context),
+      exe_path_(std::move(exe_path)),
+      args_(std::move(args)),
+      state_dir_(std::string(g_getenv("APPDATA") ? g_getenv("APPDATA") : ".") + "/" + context.config.identifier),
+      bridge_token_(new_bridge_token()),
+      updater_(context, exe_path_, *this) {}
+
+bool Shell::on_main_thread() const { return g_thread_self() == main_thread_; }
+
+void Shell::run_on_main(const std::function<void()>& fn) {
   if (on_main_thread()) {
     fn();
     return;
@@ -266,81 +108,210 @@ void run_on_main(const std::function<void()>& fn) {
   wait->cv.wait(lock, [&] { return wait->done; });
 }
 
-void emit_event(std::string_view name, std::string payload_json) {
+Result<void> Shell::emit(std::string_view name, std::string_view payload_json) {
   std::string script = "window.__varnEmit&&window.__varnEmit(" + json_quote(name) + "," +
-                       (payload_json.empty() ? std::string("null") : payload_json) + ")";
-  post_to_main([script = std::move(script)] {
-    if (g_app.view)
-      webkit_web_view_evaluate_javascript(g_app.view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-                                          nullptr);
+                       (payload_json.empty() ? std::string("null") : std::string(payload_json)) + ")";
+  post_to_main([this, script = std::move(script)] {
+    if (view_)
+      webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
   });
+  return {};
 }
 
-void request_exit(int code) {
+void Shell::request_exit(int code) {
   // Posted below the replies' priority, so the command that asked has answered first.
-  post_to_main([code] {
-    if (host_exit_allowed(false)) finish(code, false);
+  post_to_main([this, code] {
+    if (wiring_.exit_allowed(false)) finish(code, false);
   }, G_PRIORITY_DEFAULT_IDLE);
 }
 
-void request_restart() {
+void Shell::request_restart() {
   // A restart always goes through, whatever the exit rule says.
-  post_to_main([] {
-    if (host_exit_allowed(true)) finish(0, true);
+  post_to_main([this] {
+    if (wiring_.exit_allowed(true)) finish(0, true);
   }, G_PRIORITY_DEFAULT_IDLE);
 }
 
-void show_window() {
-  if (!g_app.window) return;
-  g_app.state.visible = true;
-  gtk_widget_show(g_app.window);
+platform::Window* Shell::window(std::string_view label) { return label == kWindowLabel ? this : nullptr; }
+
+platform::Tray* Shell::tray(std::string_view id) { return id == "main" && tray_exists() ? this : nullptr; }
+
+Result<void> Shell::on_window(void (Shell::*op)()) {
+  bool present = false;
+  run_on_main([&] {
+    present = window_ != nullptr;
+    if (present) (this->*op)();
+  });
+  if (!present) return Error{"window not found"};
+  return {};
 }
 
-void hide_window() {
-  if (!g_app.window) return;
-  if (!tray_shown()) {
-    // Nowhere to come back from: iconify so the window stays reachable.
-    gtk_window_iconify(GTK_WINDOW(g_app.window));
-    return;
+Result<void> Shell::show() { return on_window(&Shell::show_window); }
+Result<void> Shell::hide() { return on_window(&Shell::hide_window); }
+Result<void> Shell::unminimize() { return on_window(&Shell::unminimize_window); }
+Result<void> Shell::set_focus() { return on_window(&Shell::focus_window); }
+
+Result<void> Shell::set_menu(const std::vector<platform::MenuItem>& items) {
+  Result<void> result;
+  run_on_main([&] { result = set_tray_menu(items); });
+  return result;
+}
+
+// The normal exit steps: window state saved, the web view torn down so its storage is
+// flushed, then the process ends.
+void Shell::finish(int code, bool restart) {
+  if (exiting_) return;
+  exiting_ = true;
+  save_window_state();
+  // Let the last replies reach the page and the web view's teardown reach the other
+  // processes before the process ends.
+  spin_main_loop(300);
+  if (window_) gtk_widget_destroy(window_);
+  window_ = nullptr;
+  view_ = nullptr;
+  spin_main_loop(200);
+  if (restart) {
+    std::vector<char*> argv;
+    std::string exe = exe_path_;
+    std::vector<std::string> args = args_;
+    argv.push_back(exe.data());
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    GError* error = nullptr;
+    if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error)) {
+      log_line(std::string("restart failed: ") + error->message);
+      g_error_free(error);
+    }
   }
-  g_app.state.visible = false;
-  gtk_widget_hide(g_app.window);
+  std::fflush(nullptr);
+  // Worker threads may still sleep (watchdogs); ending here skips static destructors
+  // that would race them.
+  _exit(code);
 }
 
-void unminimize_window() {
-  if (g_app.window) gtk_window_deiconify(GTK_WINDOW(g_app.window));
+GdkPixbuf* Shell::window_icon() const {
+  const std::string_view rgba = context_.default_window_icon;
+  const int size = manifest::kWindowIconSize;
+  if (rgba.size() != static_cast<size_t>(size) * size * 4) return nullptr;
+  return gdk_pixbuf_new_from_data(reinterpret_cast<const guchar*>(rgba.data()), GDK_COLORSPACE_RGB, TRUE, 8, size,
+                                  size, size * 4, nullptr, nullptr);
 }
 
-void focus_window() {
-  if (g_app.window) gtk_window_present(GTK_WINDOW(g_app.window));
-}
+void Shell::create_main_window() {
+  const std::string data_dir = state_dir_ + "/EBWebView";
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+      "base-data-directory", data_dir.c_str(), "base-cache-directory", (data_dir + "/cache").c_str(), nullptr);
+  web_context_ = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  register_asset_scheme();
 
-int run(int argc, char** argv) {
-  g_main_thread = g_thread_self();
-  g_app.exe_path = executable_path(argc > 0 ? argv[0] : nullptr);
-  for (int i = 1; i < argc; ++i) g_app.args.emplace_back(argv[i]);
-
-  host_startup_guard();
-
-  // Plugins, in order: dialogs, updater, process (the executable recorded above),
-  // window-state (its file is read when the window is created), opener.
-  host_create_state();
-
-  if (!build_context_on_thread()) {
-    std::fprintf(stderr, "the generated application context failed during its creation\n");
-    return 101;
+  const bool automation = automation_requested();
+#ifdef VARN_TEST_BUILD
+  if (automation) {
+    webkit_web_context_set_automation_allowed(web_context_, TRUE);
+    g_signal_connect(web_context_, "automation-started",
+                     G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+                       auto* shell = static_cast<Shell*>(self);
+                       WebKitApplicationInfo* info = webkit_application_info_new();
+                       webkit_application_info_set_name(info, shell->context_.config.product_name.c_str());
+                       webkit_application_info_set_version(info, 0, 63, 0);
+                       webkit_automation_session_set_application_info(session, info);
+                       webkit_application_info_unref(info);
+                       g_signal_connect(session, "create-web-view",
+                                        G_CALLBACK(+[](WebKitAutomationSession*, gpointer s) {
+                                          return static_cast<Shell*>(s)->view_;
+                                        }),
+                                        shell);
+                     }),
+                     this);
   }
-  const char* appdata = g_getenv("APPDATA");
-  g_app.state_dir = std::string(appdata ? appdata : ".") + "/" + host_context().config.identifier;
-  g_app.state_loaded = load_window_state(g_app.state_dir, g_app.state);
+#endif
+
+  WebKitUserContentManager* manager = webkit_user_content_manager_new();
+  install_bridge(manager);
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager",
+                                       manager, "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+  g_object_unref(manager);
+  GdkRGBA background_rgba;
+  gdk_rgba_parse(&background_rgba, kInterfaceBackground);
+  webkit_web_view_set_background_color(view_, &background_rgba);
+  install_navigation_lock();
+  WebKitSettings* settings = webkit_web_view_get_settings(view_);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+
+  const manifest::WindowConfig& config = context_.config.windows.front();
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkCssProvider* background = gtk_css_provider_new();
+  const std::string background_css = std::string("window { background-color: ") + kInterfaceBackground + "; }";
+  gtk_css_provider_load_from_data(background, background_css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window_), GTK_STYLE_PROVIDER(background),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(background);
+  gtk_window_set_title(GTK_WINDOW(window_), config.title.c_str());
+  gtk_window_set_decorated(GTK_WINDOW(window_), config.decorations);
+  gtk_window_set_resizable(GTK_WINDOW(window_), config.resizable);
+  if (GdkPixbuf* icon = window_icon()) {
+    gtk_window_set_icon(GTK_WINDOW(window_), icon);
+    g_object_unref(icon);
+  }
+  if (!state_loaded_) {
+    state_.width = static_cast<int>(config.width);
+    state_.height = static_cast<int>(config.height);
+  }
+  const settings::WindowState& st = state_;
+  gtk_window_set_default_size(GTK_WINDOW(window_), st.width, st.height);
+  if (st.has_position && on_some_monitor(st.x, st.y)) gtk_window_move(GTK_WINDOW(window_), st.x, st.y);
+  if (st.maximized) gtk_window_maximize(GTK_WINDOW(window_));
+  if (st.fullscreen) gtk_window_fullscreen(GTK_WINDOW(window_));
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  g_signal_connect(window_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                     // true keeps the window open: the close was handed to the web interface.
+                     return static_cast<Shell*>(self)->wiring_.close_requested(kWindowLabel) ? TRUE : FALSE;
+                   }),
+                   this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                     // The last window is gone: the shell's own exit request, under the exit rule.
+                     auto* shell = static_cast<Shell*>(self);
+                     if (!shell->exiting_) {
+                       shell->window_ = nullptr;
+                       shell->view_ = nullptr;
+                       shell->request_exit(0);
+                     }
+                   }),
+                   this);
+  install_window_edges();
+  track_window_state();
+
+  g_signal_connect(view_, "load-failed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* e, gpointer) -> gboolean {
+    log_line(std::string("loading ") + (uri ? uri : "(null)") + " failed: " + e->message);
+    return FALSE;
+  }), nullptr);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
+    log_line("the web view's process ended (" + std::to_string(static_cast<int>(reason)) + ")");
+  }), nullptr);
+  webkit_web_view_load_uri(view_, (std::string(manifest::kAppOriginText) + "/" + config.url).c_str());
+  // A window saved while hidden in the tray still opens visible.
+  gtk_widget_show_all(window_);
+  gtk_window_present(GTK_WINDOW(window_));
+}
+
+int Shell::run(ShellWiring wiring) {
+  wiring_ = std::move(wiring);
+  main_thread_ = g_thread_self();
+  if (auto saved = settings::load_window_state()) {
+    state_ = *saved;
+    state_loaded_ = true;
+  }
   if (!gtk_init_check(nullptr, nullptr)) {
-    std::fprintf(stderr, "building the application failed: cannot open display\n");
+    log_text("building the application failed: cannot open display\n");
     return 101;
   }
-  host_ensure_private_dir(g_app.state_dir);
+  g_mkdir_with_parents(state_dir_.c_str(), 0700);
+  chmod(state_dir_.c_str(), 0700);
   create_main_window();
   if (!setup_tray()) {
-    std::fprintf(stderr, "setup failed: the tray icon could not be built\n");
+    log_text("setup failed: the tray icon could not be built\n");
     return 101;
   }
   gtk_main();

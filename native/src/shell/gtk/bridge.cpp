@@ -1,19 +1,12 @@
 // The command bridge: page -> native calls with a reply, and the navigation lock that
 // keeps the main frame on the application's own origin.
-#include <sys/random.h>
-
-#include <cerrno>
-#include <condition_variable>
-#include <cstdlib>
-#include <deque>
-#include <mutex>
 #include <thread>
 
+#include "core/log.hpp"
 #include "json/writer.hpp"
 #include "manifest/permissions.hpp"
-#include "shell/gtk/app.hpp"
 #include "shell/gtk/bridge_script.hpp"
-#include "shell/gtk/host.hpp"
+#include "shell/gtk/shell.hpp"
 
 namespace varn::gtk {
 namespace {
@@ -21,42 +14,14 @@ namespace {
 bool is_app_uri(const char* uri) {
   if (!uri) return false;
   std::string_view u(uri);
-  const std::string prefix = std::string(kOrigin) + "/";
-  return u.substr(0, prefix.size()) == prefix || u == kOrigin;
+  const std::string prefix = std::string(manifest::kAppOrigin) + "/";
+  return u.substr(0, prefix.size()) == prefix || u == manifest::kAppOrigin;
 }
 
 bool is_opener_scheme(std::string_view uri) {
   for (std::string_view s : {"http:", "https:", "mailto:", "tel:"})
     if (uri.substr(0, s.size()) == s) return true;
   return false;
-}
-
-// 128 random bits for this process, known only to the bridge script of the top frame.
-const std::string& bridge_token() {
-  static const std::string token = [] {
-    unsigned char bytes[16];
-    std::size_t got = 0;
-    while (got < sizeof bytes) {
-      const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
-      if (n > 0) got += static_cast<std::size_t>(n);
-      else if (errno != EINTR) std::abort();  // no randomness: no safe bridge either
-    }
-    std::string hex;
-    for (unsigned char b : bytes) {
-      hex += "0123456789abcdef"[b >> 4];
-      hex += "0123456789abcdef"[b & 15];
-    }
-    return hex;
-  }();
-  return token;
-}
-
-bool token_matches(const std::string& given) {
-  const std::string& token = bridge_token();
-  if (given.size() != token.size()) return false;
-  unsigned char diff = 0;
-  for (std::size_t i = 0; i < token.size(); ++i) diff |= static_cast<unsigned char>(given[i] ^ token[i]);
-  return diff == 0;
 }
 
 // WebKit serialises a reply's value in the script context it gave the message (its
@@ -66,8 +31,11 @@ bool token_matches(const std::string& given) {
 // and JSC object here is created, used and released on the main thread.
 class PendingReply {
  public:
-  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+  // `on_main_thread` tells whether the releasing thread is the main one.
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context, std::function<bool()> on_main_thread)
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(JSC_CONTEXT(g_object_ref(context))),
+        on_main_thread_(std::move(on_main_thread)) {}
   PendingReply(const PendingReply&) = delete;
   PendingReply& operator=(const PendingReply&) = delete;
   ~PendingReply() {
@@ -75,7 +43,7 @@ class PendingReply {
       webkit_script_message_reply_unref(reply);
       g_object_unref(context);
     };
-    if (on_main_thread()) {
+    if (on_main_thread_()) {
       release();
     } else {
       post_to_main(release);
@@ -95,11 +63,16 @@ class PendingReply {
  private:
   WebKitScriptMessageReply* reply_;
   JSCContext* context_;
+  std::function<bool()> on_main_thread_;
 };
 
-Reply make_reply(WebKitScriptMessageReply* message_reply, JSCContext* context) {
-  auto pending = std::make_shared<PendingReply>(message_reply, context);
-  return [pending](Result<std::string> answer) {
+bool is_own_command(const std::string& name) { return name.rfind("plugin:", 0) != 0; }
+
+}  // namespace
+
+Reply Shell::make_reply(WebKitScriptMessageReply* message_reply, JSCContext* context) {
+  auto pending = std::make_shared<PendingReply>(message_reply, context, [this] { return on_main_thread(); });
+  return [this, pending](Result<std::string> answer) {
     if (on_main_thread()) {
       pending->answer(answer);
     } else {
@@ -109,9 +82,9 @@ Reply make_reply(WebKitScriptMessageReply* message_reply, JSCContext* context) {
 }
 
 // Nothing may escape the command thread: a throwing command answers with its text.
-Result<std::string> run_guarded(const std::string& name, const std::string& args) {
+Result<std::string> Shell::run_guarded(const std::string& name, const std::string& args) const {
   try {
-    return host_dispatch(name, args);
+    return wiring_.dispatch(name, args);
   } catch (const std::exception& e) {
     return Error{std::string("Command ") + name + " failed: " + e.what()};
   } catch (...) {
@@ -119,54 +92,42 @@ Result<std::string> run_guarded(const std::string& name, const std::string& args
   }
 }
 
-// Own commands run one at a time, in order of arrival, on one thread of their own, so
-// a long command delays the calls behind it but never the window.
-class CommandQueue {
- public:
-  void push(std::string name, std::string args, Reply reply) {
-    {
-      std::lock_guard lock(m_);
-      if (!started_) {
-        std::thread([this] { loop(); }).detach();
-        started_ = true;
-      }
-      jobs_.push_back({std::move(name), std::move(args), std::move(reply)});
+void CommandQueue::push(std::string name, std::string args, Reply reply) {
+  {
+    std::lock_guard lock(m_);
+    if (!started_) {
+      std::thread([this] { loop(); }).detach();
+      started_ = true;
     }
-    cv_.notify_one();
+    jobs_.push_back({std::move(name), std::move(args), std::move(reply)});
   }
-
- private:
-  struct Job {
-    std::string name, args;
-    Reply reply;
-  };
-  void loop() {
-    for (;;) {
-      Job job;
-      {
-        std::unique_lock lock(m_);
-        cv_.wait(lock, [&] { return !jobs_.empty(); });
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
-      }
-      auto answer = std::make_shared<Result<std::string>>(run_guarded(job.name, job.args));
-      // Replies touch WebKit objects: hand them to the main loop.
-      post_to_main([reply = std::move(job.reply), answer] { reply(std::move(*answer)); });
-    }
-  }
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::deque<Job> jobs_;
-  bool started_ = false;
-};
-
-CommandQueue& commands() {
-  static auto* q = new CommandQueue;  // never destroyed: its thread lives until exit
-  return *q;
+  cv_.notify_one();
 }
 
-gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* message_reply,
-                    gpointer) {
+void CommandQueue::loop() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(m_);
+      cv_.wait(lock, [&] { return !jobs_.empty(); });
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    auto answer = std::make_shared<Result<std::string>>(run_(job.name, job.args));
+    // Replies touch WebKit objects: hand them to the main loop.
+    post_to_main([reply = std::move(job.reply), answer] { reply(std::move(*answer)); });
+  }
+}
+
+bool Shell::token_matches(const std::string& given) const {
+  const std::string& token = bridge_token_;
+  if (given.size() != token.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < token.size(); ++i) diff |= static_cast<unsigned char>(given[i] ^ token[i]);
+  return diff == 0;
+}
+
+gboolean Shell::on_message(JSCValue* message, WebKitScriptMessageReply* message_reply) {
   JSCContext* context = jsc_value_get_context(message);
   Reply reply = make_reply(message_reply, context);
   const std::string name = js_string(message, "cmd");
@@ -178,21 +139,24 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
     return TRUE;
   }
   // Calls count only from the application's own pages in the window "main".
-  const char* page = app().view ? webkit_web_view_get_uri(app().view) : nullptr;
-  Result<void> allowed = host_check_call(is_app_uri(page) ? kOrigin : (page ? page : ""), name);
+  const char* page = view_ ? webkit_web_view_get_uri(view_) : nullptr;
+  Result<void> allowed =
+      manifest::check_command(is_app_uri(page) ? manifest::kAppOrigin : std::string_view(page ? page : ""), name);
   if (!allowed.ok()) {
     reply(Error{allowed.error()});
     return TRUE;
   }
-  if (name.rfind("plugin:", 0) != 0) {
-    commands().push(name, args, std::move(reply));
+  if (is_own_command(name)) {
+    commands_.push(name, args, std::move(reply));
     return TRUE;
   }
   JSCValue* parsed = jsc_value_new_from_json(context, args.c_str());
-  handle_plugin_command(name, parsed, std::move(reply));
+  handle_plugin_command(name, parsed, reply);
   if (parsed) g_object_unref(parsed);
   return TRUE;
 }
+
+namespace {
 
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer) {
@@ -210,22 +174,6 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
   return TRUE;
 }
 
-// about:blank passes the policy check for frames, but the top frame must stay on the
-// application's origin: a blank top page would leave the window empty until a restart.
-void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
-  if (event != WEBKIT_LOAD_STARTED && event != WEBKIT_LOAD_COMMITTED) return;
-  const char* uri = webkit_web_view_get_uri(view);
-  if (!uri || is_app_uri(uri)) return;
-  g_printerr("[varn] the page left the application's origin (%s); going back\n", uri);
-  webkit_web_view_stop_loading(view);
-  if (event != WEBKIT_LOAD_COMMITTED) return;
-  if (webkit_web_view_can_go_back(view)) {
-    webkit_web_view_go_back(view);
-  } else {
-    webkit_web_view_load_uri(view, (std::string(kOrigin) + "/" + host_context().config.windows.front().url).c_str());
-  }
-}
-
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
   // No second window: a page asking for one hands an outside address to the opener.
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
@@ -234,6 +182,23 @@ GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
 }
 
 }  // namespace
+
+// about:blank passes the policy check for frames, but the top frame must stay on the
+// application's origin: a blank top page would leave the window empty until a restart.
+void Shell::on_load_changed(WebKitLoadEvent event) {
+  if (event != WEBKIT_LOAD_STARTED && event != WEBKIT_LOAD_COMMITTED) return;
+  const char* uri = webkit_web_view_get_uri(view_);
+  if (!uri || is_app_uri(uri)) return;
+  log_line(std::string("the page left the application's origin (") + uri + "); going back");
+  webkit_web_view_stop_loading(view_);
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  if (webkit_web_view_can_go_back(view_)) {
+    webkit_web_view_go_back(view_);
+  } else {
+    webkit_web_view_load_uri(view_,
+                             (std::string(manifest::kAppOrigin) + "/" + context_.config.windows.front().url).c_str());
+  }
+}
 
 std::string json_quote(std::string_view text) {
   std::string out;
@@ -270,26 +235,32 @@ bool js_has(JSCValue* object, const char* key) {
   return has;
 }
 
-void install_bridge(WebKitUserContentManager* manager) {
+void Shell::install_bridge(WebKitUserContentManager* manager) {
   // The bridge first: the dialog and opener scripts call through it.
   for (std::string_view source : {std::string_view(kBridgeScript), manifest::kDialogPageScript,
                                   manifest::kOpenerPageScript}) {
     std::string text(source);
     if (const auto at = text.find(kBridgeTokenPlaceholder); at != std::string::npos)
-      text.replace(at, std::string_view(kBridgeTokenPlaceholder).size(), bridge_token());
+      text.replace(at, std::string_view(kBridgeTokenPlaceholder).size(), bridge_token_);
     WebKitUserScript* script = webkit_user_script_new(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager, script);
     webkit_user_script_unref(script);
   }
-  g_signal_connect(manager, "script-message-with-reply-received::varn", G_CALLBACK(on_message), nullptr);
+  g_signal_connect(manager, "script-message-with-reply-received::varn",
+                   G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
+                                  gpointer self) { return static_cast<Shell*>(self)->on_message(message, reply); }),
+                   this);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, "varn", nullptr);
 }
 
-void install_navigation_lock(WebKitWebView* view) {
-  g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
-  g_signal_connect(view, "create", G_CALLBACK(on_create), nullptr);
-  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
+void Shell::install_navigation_lock() {
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(view_, "create", G_CALLBACK(on_create), nullptr);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+                     static_cast<Shell*>(self)->on_load_changed(event);
+                   }),
+                   this);
 }
 
 }  // namespace varn::gtk

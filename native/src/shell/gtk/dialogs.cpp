@@ -1,14 +1,13 @@
 // Native file and message dialogs. Never modal loops: each call is answered from the
 // dialog's response signal, so the window keeps running while a dialog is open.
-#include "shell/gtk/app.hpp"
-#include "shell/gtk/host.hpp"
+#include "shell/gtk/shell.hpp"
 
 namespace varn::gtk {
 namespace {
 
 struct Pending {
   Reply reply;
-  bool save = false;
+  platform::SaveDialogRegistry* saved = nullptr;  // a save dialog remembers its path there
 };
 
 struct PendingMessage {
@@ -20,15 +19,15 @@ std::string path_answer(const char* path) { return path ? json_quote(path) : std
 
 #ifdef VARN_TEST_BUILD
 // Test builds answer from the environment when it names an answer (empty = cancelled).
-bool answered_from_env(const char* var, const Reply& reply, bool save) {
+bool answered_from_env(const char* var, const Reply& reply, platform::SaveDialogRegistry* saved) {
   const char* value = g_getenv(var);
   if (!value) return false;
-  if (save && *value) host_record_save_path(value);
+  if (saved && *value) saved->remember(value);
   reply(*value ? path_answer(value) : std::string("null"));
   return true;
 }
 #else
-bool answered_from_env(const char*, const Reply&, bool) { return false; }
+bool answered_from_env(const char*, const Reply&, platform::SaveDialogRegistry*) { return false; }
 #endif
 
 void on_file_response(GtkNativeDialog* dialog, gint response, gpointer data) {
@@ -36,7 +35,7 @@ void on_file_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   std::string answer = "null";
   if (response == GTK_RESPONSE_ACCEPT) {
     gchar* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
-    if (path && pending->save) host_record_save_path(path);
+    if (path && pending->saved) pending->saved->remember(path);
     answer = path_answer(path);
     g_free(path);
   }
@@ -91,8 +90,6 @@ void add_filters(GtkFileChooser* chooser, JSCValue* options) {
   g_object_unref(filters);
 }
 
-GtkWindow* parent() { return app().window ? GTK_WINDOW(app().window) : nullptr; }
-
 bool js_bool(JSCValue* object, const char* key) {
   if (!js_has(object, key)) return false;
   JSCValue* v = jsc_value_object_get_property(object, key);
@@ -103,8 +100,10 @@ bool js_bool(JSCValue* object, const char* key) {
 
 }  // namespace
 
-void dialog_open(JSCValue* options, Reply reply) {
-  if (answered_from_env("VARN_TEST_DIALOG_OPEN", reply, false)) return;
+GtkWindow* Shell::parent() const { return window_ ? GTK_WINDOW(window_) : nullptr; }
+
+void Shell::dialog_open(JSCValue* options, Reply reply) {
+  if (answered_from_env("VARN_TEST_DIALOG_OPEN", reply, nullptr)) return;
   const bool directory = js_bool(options, "directory");
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
       js_string(options, "title").c_str(), parent(),
@@ -112,23 +111,23 @@ void dialog_open(JSCValue* options, Reply reply) {
   apply_default_path(GTK_FILE_CHOOSER(dialog), js_string(options, "defaultPath"), false);
   add_filters(GTK_FILE_CHOOSER(dialog), options);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-  g_signal_connect(dialog, "response", G_CALLBACK(on_file_response), (new Pending{std::move(reply), false}));
+  g_signal_connect(dialog, "response", G_CALLBACK(on_file_response), (new Pending{std::move(reply), nullptr}));
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
-void dialog_save(JSCValue* options, Reply reply) {
-  if (answered_from_env("VARN_TEST_DIALOG_SAVE", reply, true)) return;
+void Shell::dialog_save(JSCValue* options, Reply reply) {
+  if (answered_from_env("VARN_TEST_DIALOG_SAVE", reply, &saved_)) return;
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(js_string(options, "title").c_str(), parent(),
                                                              GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
   gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(dialog), TRUE);
   apply_default_path(GTK_FILE_CHOOSER(dialog), js_string(options, "defaultPath"), true);
   add_filters(GTK_FILE_CHOOSER(dialog), options);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
-  g_signal_connect(dialog, "response", G_CALLBACK(on_file_response), (new Pending{std::move(reply), true}));
+  g_signal_connect(dialog, "response", G_CALLBACK(on_file_response), (new Pending{std::move(reply), &saved_}));
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
-void dialog_message(JSCValue* args, Reply reply, bool confirm) {
+void Shell::dialog_message(JSCValue* args, Reply reply, bool confirm) {
 #ifdef VARN_TEST_BUILD
   if (const char* value = g_getenv("VARN_TEST_DIALOG_CONFIRM")) {
     reply(confirm ? std::string(g_strcmp0(value, "true") == 0 ? "true" : "false") : std::string("null"));
@@ -143,7 +142,7 @@ void dialog_message(JSCValue* args, Reply reply, bool confirm) {
   GtkWidget* dialog = gtk_message_dialog_new(parent(), GTK_DIALOG_DESTROY_WITH_PARENT, type,
                                              confirm ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s",
                                              js_string(args, "message").c_str());
-  const std::string title = js_string(args, "title", host_context().config.product_name);
+  const std::string title = js_string(args, "title", context_.config.product_name);
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer data) {

@@ -1,7 +1,7 @@
 // The asset protocol varn://localhost/: files of the embedded catalogue, from memory.
 #include "manifest/assets.hpp"
-#include "shell/gtk/app.hpp"
-#include "shell/gtk/host.hpp"
+#include "manifest/permissions.hpp"
+#include "shell/gtk/shell.hpp"
 
 namespace varn::gtk {
 namespace {
@@ -21,9 +21,9 @@ void finish_with(WebKitURISchemeRequest* request, int status, const std::string&
   g_bytes_unref(data);
 }
 
-void on_request(WebKitURISchemeRequest* request, gpointer) {
+void on_request(WebKitURISchemeRequest* request, gpointer data) {
   const std::string_view uri(webkit_uri_scheme_request_get_uri(request));
-  const std::string_view origin(kOrigin);
+  const std::string_view origin(manifest::kAppOrigin);
   // Only the application's own host is served.
   const bool own = uri.substr(0, origin.size()) == origin &&
                    (uri.size() == origin.size() || std::string_view("/?#").find(uri[origin.size()]) != std::string_view::npos);
@@ -31,15 +31,17 @@ void on_request(WebKitURISchemeRequest* request, gpointer) {
     finish_with(request, 404, "text/plain", "Not found");
     return;
   }
-  manifest::AssetResponse answer = manifest::serve_asset(*host_context().assets, uri);
+  const auto& assets = *static_cast<const manifest::AssetCatalogue*>(data);
+  manifest::AssetResponse answer = manifest::serve_asset(assets, uri);
   finish_with(request, answer.status, answer.mime, std::move(answer.body));
 }
 
 }  // namespace
 
-void register_asset_scheme(WebKitWebContext* context) {
-  webkit_web_context_register_uri_scheme(context, "varn", on_request, nullptr, nullptr);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+void Shell::register_asset_scheme() {
+  webkit_web_context_register_uri_scheme(web_context_, "varn", on_request,
+                                         const_cast<manifest::AssetCatalogue*>(context_.assets.get()), nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_);
   webkit_security_manager_register_uri_scheme_as_secure(security, "varn");
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "varn");
 }

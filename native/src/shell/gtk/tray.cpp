@@ -2,19 +2,13 @@
 // GtkStatusIcon (left click shows the window, right click opens the menu).
 #include <libayatana-appindicator/app-indicator.h>
 
-#include "shell/gtk/app.hpp"
-#include "commands/tray.hpp"
 #include "manifest/app_context.hpp"
-#include "shell/gtk/host.hpp"
+#include "shell/gtk/shell.hpp"
 
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 
 namespace varn::gtk {
 namespace {
-
-AppIndicator* g_indicator = nullptr;
-GtkStatusIcon* g_status_icon = nullptr;
-GtkWidget* g_menu = nullptr;
 
 bool status_notifier_host_present() {
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
@@ -35,17 +29,6 @@ bool status_notifier_host_present() {
   return present;
 }
 
-void on_item(GtkMenuItem* item, gpointer) {
-  const char* id = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "varn-id"));
-  if (!id) return;
-  // AppIndicator reports no click on the icon: there the first item brings the window back.
-  if (g_indicator && g_strcmp0(id, "app_label") == 0) {
-    host_tray_icon(platform::TrayIconEvent{});
-    return;
-  }
-  host_tray_menu(id);
-}
-
 GdkPixbuf* menu_icon() {
   // Decoded each time a menu is built, as the tray asks.
   const std::string_view png = manifest::menu_icon_png();
@@ -62,7 +45,20 @@ GdkPixbuf* menu_icon() {
   return out;
 }
 
-Result<GtkWidget*> build_menu(const std::vector<platform::MenuItem>& items) {
+}  // namespace
+
+void Shell::on_menu_item(GtkMenuItem* item) {
+  const char* id = static_cast<const char*>(g_object_get_data(G_OBJECT(item), "varn-id"));
+  if (!id) return;
+  // AppIndicator reports no click on the icon: there the first item brings the window back.
+  if (indicator_ && g_strcmp0(id, "app_label") == 0) {
+    wiring_.tray_icon(platform::TrayIconEvent{});
+    return;
+  }
+  wiring_.tray_menu(id);
+}
+
+Result<GtkWidget*> Shell::build_menu(const std::vector<platform::MenuItem>& items) {
   GdkPixbuf* icon = nullptr;
   for (const auto& item : items)
     if (item.with_icon && !icon && !(icon = menu_icon())) return Error{"the menu icon could not be decoded"};
@@ -74,9 +70,12 @@ Result<GtkWidget*> build_menu(const std::vector<platform::MenuItem>& items) {
       gtk_image_menu_item_set_always_show_image(GTK_IMAGE_MENU_ITEM(widget), TRUE);
     }
     const bool app_label = item.id == "app_label";
-    gtk_widget_set_sensitive(widget, item.enabled || (app_label && g_indicator));
+    gtk_widget_set_sensitive(widget, item.enabled || (app_label && indicator_));
     g_object_set_data_full(G_OBJECT(widget), "varn-id", g_strdup(item.id.c_str()), g_free);
-    g_signal_connect(widget, "activate", G_CALLBACK(on_item), nullptr);
+    g_signal_connect(widget, "activate", G_CALLBACK(+[](GtkMenuItem* activated, gpointer self) {
+                       static_cast<Shell*>(self)->on_menu_item(activated);
+                     }),
+                     this);
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), widget);
   }
   if (icon) g_object_unref(icon);
@@ -84,70 +83,76 @@ Result<GtkWidget*> build_menu(const std::vector<platform::MenuItem>& items) {
   return menu;
 }
 
-gboolean on_icon_button(GtkStatusIcon*, GdkEventButton* event, gpointer) {
+namespace {
+
+platform::TrayIconEvent icon_event(const GdkEventButton* event) {
   platform::TrayIconEvent e;
   e.kind = event->type == GDK_2BUTTON_PRESS ? platform::TrayIconEvent::Kind::DoubleClick : platform::TrayIconEvent::Kind::Click;
   e.button = event->button == 1 ? platform::MouseButton::Left
              : event->button == 3 ? platform::MouseButton::Right
                                   : platform::MouseButton::Middle;
   e.state = event->type == GDK_BUTTON_RELEASE ? platform::ButtonState::Released : platform::ButtonState::Pressed;
-  host_tray_icon(e);
-  return FALSE;
-}
-
-void on_popup(GtkStatusIcon*, guint, guint, gpointer) {
-  if (g_menu) gtk_menu_popup_at_pointer(GTK_MENU(g_menu), nullptr);
-}
-
-std::string write_icon_file() {
-  const std::string dir = app().state_dir + "/tray";
-  g_mkdir_with_parents(dir.c_str(), 0700);
-  GdkPixbuf* icon = gtk_window_get_icon(GTK_WINDOW(app().window));
-  if (icon) gdk_pixbuf_save(icon, (dir + "/varn-tray.png").c_str(), "png", nullptr, nullptr);
-  return dir;
+  return e;
 }
 
 }  // namespace
 
-bool setup_tray() {
-  App& a = app();
-  GdkPixbuf* window_icon = gtk_window_get_icon(GTK_WINDOW(a.window));
-  if (!window_icon) return false;
+std::string Shell::write_tray_icon_file() {
+  std::string dir = state_dir_ + "/tray";
+  g_mkdir_with_parents(dir.c_str(), 0700);
+  GdkPixbuf* icon = gtk_window_get_icon(GTK_WINDOW(window_));
+  if (icon) gdk_pixbuf_save(icon, (dir + "/varn-tray.png").c_str(), "png", nullptr, nullptr);
+  return dir;
+}
+
+bool Shell::setup_tray() {
+  GdkPixbuf* icon = gtk_window_get_icon(GTK_WINDOW(window_));
+  if (!icon) return false;
   if (status_notifier_host_present()) {
-    const std::string dir = write_icon_file();
-    g_indicator = app_indicator_new_with_path("varn-main", "varn-tray", APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
-                                             dir.c_str());
-    app_indicator_set_status(g_indicator, APP_INDICATOR_STATUS_ACTIVE);
+    const std::string dir = write_tray_icon_file();
+    AppIndicator* indicator = app_indicator_new_with_path("varn-main", "varn-tray",
+                                                          APP_INDICATOR_CATEGORY_APPLICATION_STATUS, dir.c_str());
+    app_indicator_set_status(indicator, APP_INDICATOR_STATUS_ACTIVE);
+    indicator_ = G_OBJECT(indicator);
   } else {
-    g_status_icon = gtk_status_icon_new_from_pixbuf(window_icon);
-    g_signal_connect(g_status_icon, "button-press-event", G_CALLBACK(on_icon_button), nullptr);
-    g_signal_connect(g_status_icon, "button-release-event", G_CALLBACK(on_icon_button), nullptr);
-    g_signal_connect(g_status_icon, "popup-menu", G_CALLBACK(on_popup), nullptr);
+    status_icon_ = gtk_status_icon_new_from_pixbuf(icon);
+    auto on_button = +[](GtkStatusIcon*, GdkEventButton* event, gpointer self) -> gboolean {
+      static_cast<Shell*>(self)->wiring_.tray_icon(icon_event(event));
+      return FALSE;
+    };
+    g_signal_connect(status_icon_, "button-press-event", G_CALLBACK(on_button), this);
+    g_signal_connect(status_icon_, "button-release-event", G_CALLBACK(on_button), this);
+    g_signal_connect(status_icon_, "popup-menu", G_CALLBACK(+[](GtkStatusIcon*, guint, guint, gpointer self) {
+                       auto* shell = static_cast<Shell*>(self);
+                       if (shell->menu_) gtk_menu_popup_at_pointer(GTK_MENU(shell->menu_), nullptr);
+                     }),
+                     this);
   }
-  return set_tray_menu(initial_tray_menu()).ok();
+  return set_tray_menu(wiring_.initial_tray_menu()).ok();
 }
 
-bool tray_exists() { return g_indicator || g_status_icon; }
+bool Shell::tray_exists() const { return indicator_ || status_icon_; }
 
-bool tray_shown() {
-  if (g_indicator) return true;
-  return g_status_icon && gtk_status_icon_is_embedded(g_status_icon);
+bool Shell::tray_shown() const {
+  if (indicator_) return true;
+  return status_icon_ && gtk_status_icon_is_embedded(status_icon_);
 }
 
-Result<void> set_tray_menu(const std::vector<platform::MenuItem>& items) {
+Result<void> Shell::set_tray_menu(const std::vector<platform::MenuItem>& items) {
   if (!tray_exists()) return {};
   Result<GtkWidget*> menu = build_menu(items);
   if (!menu.ok()) return Error{menu.error()};
-  if (g_indicator) {
+  if (indicator_) {
     // The indicator keeps the menu and lets the previous one go.
-    app_indicator_set_menu(g_indicator, GTK_MENU(*menu));
+    AppIndicator* indicator = APP_INDICATOR(indicator_);
+    app_indicator_set_menu(indicator, GTK_MENU(*menu));
     GList* children = gtk_container_get_children(GTK_CONTAINER(*menu));
-    if (children) app_indicator_set_secondary_activate_target(g_indicator, GTK_WIDGET(children->data));
+    if (children) app_indicator_set_secondary_activate_target(indicator, GTK_WIDGET(children->data));
     g_list_free(children);
-  } else if (g_menu) {
-    gtk_widget_destroy(g_menu);
+  } else if (menu_) {
+    gtk_widget_destroy(menu_);
   }
-  g_menu = *menu;
+  menu_ = *menu;
   return {};
 }
 

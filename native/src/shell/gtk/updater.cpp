@@ -1,7 +1,6 @@
 // The updater plugin: the feed over https only, a size-capped download whose minisign
 // signature is checked in memory, and installation by atomically replacing the
 // executable recorded at start. Network work runs on a thread of its own.
-#include "shell/gtk/updater.hpp"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -18,9 +17,9 @@
 #include "json/value.hpp"
 #include "json/writer.hpp"
 #include "manifest/app_context.hpp"
-#include "shell/gtk/host.hpp"
 #include "manifest/update_binding.hpp"
 #include "shell/gtk/minisign.hpp"
+#include "shell/gtk/shell.hpp"
 
 namespace varn::gtk {
 namespace {
@@ -28,17 +27,7 @@ namespace {
 constexpr curl_off_t kMaxFeedBytes = 1 << 20;
 constexpr curl_off_t kMaxPackageBytes = 512ll << 20;
 constexpr long kFeedDeadlineMs = 60'000;
-constexpr long kPackageDeadlineMs = 30 * 60'000;
-
-struct Update {
-  std::string version;
-  std::string url;
-  std::string signature;
-};
-
-std::mutex g_mutex;
-std::map<int, Update> g_updates;  // handles given to the page by `check`
-int g_next_rid = 1;
+constexpr long kPackageDeadlineMs = 30L * 60'000;
 
 std::string setting(const char* test_env, const std::string& built_in) {
 #ifdef VARN_TEST_BUILD
@@ -60,7 +49,7 @@ struct Download {
   long deadline_ms = 0;  // the whole transfer, redirects included
   bool too_large = false;
   bool started = false;
-  bool report = false;
+  EventSink* progress = nullptr;  // where the download's progress goes, if anywhere
   CURL* curl = nullptr;
 };
 
@@ -71,18 +60,18 @@ size_t on_data(char* data, size_t size, size_t count, void* user) {
     d->too_large = true;
     return 0;
   }
-  if (d->report && !d->started) {
+  if (d->progress && !d->started) {
     d->started = true;
     curl_off_t length = -1;
     curl_easy_getinfo(d->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    emit_event("varn://update-progress",
-               "{\"event\":\"Started\",\"data\":{\"contentLength\":" +
-                   (length > 0 ? std::to_string(length) : std::string("null")) + "}}");
+    (void)d->progress->emit("varn://update-progress",
+                            "{\"event\":\"Started\",\"data\":{\"contentLength\":" +
+                                (length > 0 ? std::to_string(length) : std::string("null")) + "}}");
   }
   d->body.append(data, n);
-  if (d->report)
-    emit_event("varn://update-progress",
-               "{\"event\":\"Progress\",\"data\":{\"chunkLength\":" + std::to_string(n) + "}}");
+  if (d->progress)
+    (void)d->progress->emit("varn://update-progress",
+                            "{\"event\":\"Progress\",\"data\":{\"chunkLength\":" + std::to_string(n) + "}}");
   return n;
 }
 
@@ -135,8 +124,10 @@ void answer_later(Reply reply, std::function<Result<std::string>()> work) {
   }).detach();
 }
 
-Result<std::string> check() {
-  const manifest::AppContext& ctx = host_context();
+}  // namespace
+
+Result<std::string> Updater::check_now() {
+  const manifest::AppContext& ctx = context_;
   const std::string current = ctx.config.version;
   const std::string endpoint = setting("VARN_TEST_UPDATE_ENDPOINT", ctx.config.updater.endpoints.empty()
                                                                         ? std::string()
@@ -171,9 +162,9 @@ Result<std::string> check() {
   if (u.url.empty() || u.signature.empty()) return Error{"Update feed lacks the package's url or signature"};
   int rid;
   {
-    std::lock_guard lock(g_mutex);
-    rid = g_next_rid++;
-    g_updates[rid] = u;
+    std::lock_guard lock(mutex_);
+    rid = next_rid_++;
+    updates_[rid] = u;
   }
   json::Object answer{{"body", json::Value(text_member(*feed, "notes"))},
                       {"currentVersion", json::Value(current)},
@@ -185,8 +176,8 @@ Result<std::string> check() {
 
 // Replaces the executable through a temporary file in its own folder, so a failure
 // leaves the old one in place and the swap itself is one rename.
-Result<void> install(const std::string& bytes) {
-  const std::string target = app().exe_path;
+Result<void> Updater::install(const std::string& bytes) {
+  const std::string& target = exe_path_;
   const std::string temp = target + ".update-XXXXXX";
   std::string name = temp;
   int fd = mkstemp(name.data());
@@ -206,25 +197,25 @@ Result<void> install(const std::string& bytes) {
   return {};
 }
 
-Result<std::string> download_and_install(int rid) {
+Result<std::string> Updater::download_and_install_now(int rid) {
   Update u;
   {
-    std::lock_guard lock(g_mutex);
-    auto it = g_updates.find(rid);
-    if (it == g_updates.end()) return Error{"No update with this handle"};
+    std::lock_guard lock(mutex_);
+    auto it = updates_.find(rid);
+    if (it == updates_.end()) return Error{"No update with this handle"};
     u = it->second;
   }
   Download d;
   d.cap = kMaxPackageBytes;
   // A server that drips a byte now and then never trips the low-speed limit.
   d.deadline_ms = std::stol(setting("VARN_TEST_UPDATE_DEADLINE_MS", std::to_string(kPackageDeadlineMs)));
-  d.report = true;
+  d.progress = &events_;
   Result<long> status = fetch(u.url, d);
   if (!status.ok()) return Error{status.error()};
   if (*status < 200 || *status >= 300)
     return Error{"Update download failed with status " + std::to_string(*status)};
-  emit_event("varn://update-progress", "{\"event\":\"Finished\"}");
-  const std::string pubkey = setting("VARN_TEST_UPDATE_PUBKEY", host_context().config.updater.pubkey);
+  (void)events_.emit("varn://update-progress", "{\"event\":\"Finished\"}");
+  const std::string pubkey = setting("VARN_TEST_UPDATE_PUBKEY", context_.config.updater.pubkey);
   Result<std::string> comment = verify_minisign(pubkey, u.signature, d.body);
   if (!comment.ok()) return Error{comment.error()};
   // A genuine package of another release or platform is no update to this version here.
@@ -234,23 +225,23 @@ Result<std::string> download_and_install(int rid) {
   return std::string("null");
 }
 
-}  // namespace
-
-void updater_remove_leftovers() {
-  const std::filesystem::path exe = app().exe_path;
+void remove_update_leftovers(const std::string& exe_path) {
+  const std::filesystem::path exe = exe_path;
   if (exe.has_parent_path()) remove_stale_temporaries(exe.parent_path(), {exe.filename().native() + ".update-"});
 }
 
-void updater_check(Reply reply) { answer_later(std::move(reply), check); }
+void Updater::check(Reply reply) {
+  answer_later(std::move(reply), [this] { return check_now(); });
+}
 
-void updater_download_and_install(JSCValue* args, Reply reply) {
+void Updater::download_and_install(JSCValue* args, Reply reply) {
   int rid = -1;
   if (args && jsc_value_is_object(args) && jsc_value_object_has_property(args, "rid")) {
     JSCValue* v = jsc_value_object_get_property(args, "rid");
     if (jsc_value_is_number(v)) rid = jsc_value_to_int32(v);
     g_object_unref(v);
   }
-  answer_later(std::move(reply), [rid] { return download_and_install(rid); });
+  answer_later(std::move(reply), [this, rid] { return download_and_install_now(rid); });
 }
 
 }  // namespace varn::gtk

@@ -1,18 +1,11 @@
-// The undecorated window's own edges and title-bar drag, and its saved geometry.
-#include <cmath>
-
+// The undecorated window's own edges and title-bar drag, its operations, and its saved geometry.
 #include "core/log.hpp"
-#include "json/parse.hpp"
-#include "shell/gtk/app.hpp"
+#include "shell/gtk/shell.hpp"
 
 namespace varn::gtk {
 namespace {
 
 constexpr int kEdge = 5;  // pixels of the window's border that resize it
-bool g_edge_cursor = false;
-// The page asked to move the window; the move starts once the pointer leaves the drag
-// threshold, so the press and release of a double click stay with the page.
-bool g_move_pending = false;
 
 bool maximized_or_fullscreen(GtkWidget* window) {
   GdkWindow* w = gtk_widget_get_window(window);
@@ -50,154 +43,133 @@ const char* cursor_name(GdkWindowEdge edge) {
   }
 }
 
-bool past_drag_threshold(GtkWidget* view, double x_root, double y_root) {
-  const App& a = app();
-  return gtk_drag_check_threshold(view, static_cast<gint>(a.press_root_x), static_cast<gint>(a.press_root_y),
-                                  static_cast<gint>(x_root), static_cast<gint>(y_root));
+}  // namespace
+
+void Shell::show_window() {
+  if (!window_) return;
+  state_.visible = true;
+  gtk_widget_show(window_);
 }
 
-gboolean on_motion(GtkWidget* view, GdkEventMotion* event, gpointer window) {
-  if (g_move_pending) {
+void Shell::hide_window() {
+  if (!window_) return;
+  if (!tray_shown()) {
+    // Nowhere to come back from: iconify so the window stays reachable.
+    gtk_window_iconify(GTK_WINDOW(window_));
+    return;
+  }
+  state_.visible = false;
+  gtk_widget_hide(window_);
+}
+
+void Shell::unminimize_window() {
+  if (window_) gtk_window_deiconify(GTK_WINDOW(window_));
+}
+
+void Shell::focus_window() {
+  if (window_) gtk_window_present(GTK_WINDOW(window_));
+}
+
+bool Shell::window_maximized() const {
+  if (!window_) return false;
+  GdkWindow* w = gtk_widget_get_window(window_);
+  return w && (gdk_window_get_state(w) & GDK_WINDOW_STATE_MAXIMIZED);
+}
+
+gboolean Shell::on_motion(GtkWidget* view, GdkEventMotion* event) {
+  if (move_pending_) {
     if (!(event->state & GDK_BUTTON1_MASK)) {
-      g_move_pending = false;
-    } else if (past_drag_threshold(view, event->x_root, event->y_root)) {
-      g_move_pending = false;
-      const App& a = app();
-      gtk_window_begin_move_drag(GTK_WINDOW(window), a.press_button, static_cast<gint>(a.press_root_x),
-                                 static_cast<gint>(a.press_root_y), event->time);
+      move_pending_ = false;
+    } else if (gtk_drag_check_threshold(view, static_cast<gint>(press_root_x_), static_cast<gint>(press_root_y_),
+                                        static_cast<gint>(event->x_root), static_cast<gint>(event->y_root))) {
+      move_pending_ = false;
+      gtk_window_begin_move_drag(GTK_WINDOW(window_), press_button_, static_cast<gint>(press_root_x_),
+                                 static_cast<gint>(press_root_y_), event->time);
       return FALSE;
     }
   }
   GdkWindowEdge edge;
   GdkWindow* target = gtk_widget_get_window(view);
-  if (hit_edge(GTK_WIDGET(window), event->x, event->y, &edge)) {
+  if (hit_edge(window_, event->x, event->y, &edge)) {
     GdkCursor* cursor = gdk_cursor_new_from_name(gdk_window_get_display(target), cursor_name(edge));
     gdk_window_set_cursor(target, cursor);
     if (cursor) g_object_unref(cursor);
-    g_edge_cursor = true;
-  } else if (g_edge_cursor) {
+    edge_cursor_ = true;
+  } else if (edge_cursor_) {
     // Back inside: the page sets its own cursor on its next change.
     gdk_window_set_cursor(target, nullptr);
-    g_edge_cursor = false;
+    edge_cursor_ = false;
   }
   return FALSE;
 }
 
-gboolean on_press(GtkWidget*, GdkEventButton* event, gpointer window) {
+gboolean Shell::on_press(GdkEventButton* event) {
   if (event->type != GDK_BUTTON_PRESS) return FALSE;
   GdkWindowEdge edge;
-  if (event->button == 1 && hit_edge(GTK_WIDGET(window), event->x, event->y, &edge)) {
-    gtk_window_begin_resize_drag(GTK_WINDOW(window), edge, static_cast<gint>(event->button),
+  if (event->button == 1 && hit_edge(window_, event->x, event->y, &edge)) {
+    gtk_window_begin_resize_drag(GTK_WINDOW(window_), edge, static_cast<gint>(event->button),
                                  static_cast<gint>(event->x_root), static_cast<gint>(event->y_root), event->time);
     return TRUE;
   }
-  App& a = app();
-  a.press_button = static_cast<int>(event->button);
-  a.press_root_x = event->x_root;
-  a.press_root_y = event->y_root;
+  press_button_ = static_cast<int>(event->button);
+  press_root_x_ = event->x_root;
+  press_root_y_ = event->y_root;
   return FALSE;
 }
 
-gboolean on_release(GtkWidget*, GdkEventButton*, gpointer) {
-  g_move_pending = false;
-  return FALSE;
-}
-
-gboolean on_configure(GtkWidget* window, GdkEvent*, gpointer) {
+gboolean Shell::on_configure(GtkWidget* window) {
   if (!maximized_or_fullscreen(window)) {
-    WindowState& s = app().state;
-    gtk_window_get_size(GTK_WINDOW(window), &s.width, &s.height);
-    gtk_window_get_position(GTK_WINDOW(window), &s.x, &s.y);
-    s.has_position = true;
+    gtk_window_get_size(GTK_WINDOW(window), &state_.width, &state_.height);
+    gtk_window_get_position(GTK_WINDOW(window), &state_.x, &state_.y);
+    state_.has_position = true;
   }
   int w = 0, h = 0;
   gtk_window_get_size(GTK_WINDOW(window), &w, &h);
-  emit_event("varn://resize", "{\"width\":" + std::to_string(w) + ",\"height\":" + std::to_string(h) + "}");
+  (void)emit("varn://resize", "{\"width\":" + std::to_string(w) + ",\"height\":" + std::to_string(h) + "}");
   return FALSE;
 }
 
-gboolean on_window_state(GtkWidget* window, GdkEventWindowState* event, gpointer) {
-  WindowState& s = app().state;
-  s.maximized = event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED;
-  s.fullscreen = event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN;
-  if (event->changed_mask & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) on_configure(window, nullptr, nullptr);
+gboolean Shell::on_window_state(GtkWidget* window, GdkEventWindowState* event) {
+  state_.maximized = event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED;
+  state_.fullscreen = event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN;
+  if (event->changed_mask & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN)) on_configure(window);
   return FALSE;
 }
 
-int member_int(const json::Value& obj, const char* key, int fallback) {
-  const json::Value* v = obj.find(key);
-  if (!v) return fallback;
-  if (auto* u = std::get_if<std::uint64_t>(&v->v)) return *u < 1000000 ? static_cast<int>(*u) : fallback;
-  if (auto* i = std::get_if<std::int64_t>(&v->v)) return *i > -1000000 ? static_cast<int>(*i) : fallback;
-  return fallback;
+void Shell::install_window_edges() {
+  gtk_widget_add_events(GTK_WIDGET(view_), GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+  g_signal_connect(view_, "motion-notify-event", G_CALLBACK(+[](GtkWidget* view, GdkEventMotion* event, gpointer self) {
+                     return static_cast<Shell*>(self)->on_motion(view, event);
+                   }),
+                   this);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(+[](GtkWidget*, GdkEventButton* event, gpointer self) {
+                     return static_cast<Shell*>(self)->on_press(event);
+                   }),
+                   this);
+  g_signal_connect(view_, "button-release-event", G_CALLBACK(+[](GtkWidget*, GdkEventButton*, gpointer self) -> gboolean {
+                     static_cast<Shell*>(self)->move_pending_ = false;
+                     return FALSE;
+                   }),
+                   this);
 }
 
-bool member_bool(const json::Value& obj, const char* key, bool fallback) {
-  const json::Value* v = obj.find(key);
-  return v && v->is_bool() ? std::get<bool>(v->v) : fallback;
+void Shell::begin_move_drag() {
+  if (window_ && press_button_ == 1) move_pending_ = true;
 }
 
-std::string state_path(const std::string& dir) { return dir + "/.window-state.json"; }
-
-}  // namespace
-
-void install_window_edges(GtkWidget* window, WebKitWebView* view) {
-  gtk_widget_add_events(GTK_WIDGET(view), GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
-  g_signal_connect(view, "motion-notify-event", G_CALLBACK(on_motion), window);
-  g_signal_connect(view, "button-press-event", G_CALLBACK(on_press), window);
-  g_signal_connect(view, "button-release-event", G_CALLBACK(on_release), window);
+void Shell::track_window_state() {
+  g_signal_connect(window_, "configure-event", G_CALLBACK(+[](GtkWidget* window, GdkEvent*, gpointer self) {
+                     return static_cast<Shell*>(self)->on_configure(window);
+                   }),
+                   this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(+[](GtkWidget* window, GdkEventWindowState* event, gpointer self) {
+                     return static_cast<Shell*>(self)->on_window_state(window, event);
+                   }),
+                   this);
 }
 
-void begin_move_drag() {
-  if (app().window && app().press_button == 1) g_move_pending = true;
-}
-
-void track_window_state(GtkWidget* window) {
-  g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), nullptr);
-  g_signal_connect(window, "window-state-event", G_CALLBACK(on_window_state), nullptr);
-}
-
-bool load_window_state(const std::string& dir, WindowState& s) {
-  gchar* text = nullptr;
-  gsize length = 0;
-  if (!g_file_get_contents(state_path(dir).c_str(), &text, &length, nullptr)) return false;
-  Result<json::Value> root = json::parse_value(std::string_view(text, length));
-  g_free(text);
-  const json::Value* m = root.ok() ? root->find(kWindowLabel) : nullptr;
-  if (!m || !m->is_object()) return false;
-  const int w = member_int(*m, "width", 0), h = member_int(*m, "height", 0);
-  // A size too small to use is a damaged file, not a choice.
-  if (w < 100 || h < 100) return false;
-  s.width = w;
-  s.height = h;
-  if (m->find("x") && m->find("y")) {
-    s.x = member_int(*m, "x", 0);
-    s.y = member_int(*m, "y", 0);
-    s.has_position = true;
-  }
-  s.maximized = member_bool(*m, "maximized", false);
-  s.fullscreen = member_bool(*m, "fullscreen", false);
-  s.visible = member_bool(*m, "visible", true);
-  return true;
-}
-
-void save_window_state() {
-  App& a = app();
-  const WindowState& s = a.state;
-  const std::string text = std::string("{\"") + kWindowLabel + "\":{\"width\":" + std::to_string(s.width) +
-                           ",\"height\":" + std::to_string(s.height) + ",\"x\":" + std::to_string(s.x) +
-                           ",\"y\":" + std::to_string(s.y) + ",\"maximized\":" + (s.maximized ? "true" : "false") +
-                           ",\"visible\":" + (s.visible ? "true" : "false") +
-                           ",\"fullscreen\":" + (s.fullscreen ? "true" : "false") + "}}";
-  g_mkdir_with_parents(a.state_dir.c_str(), 0700);
-  GError* error = nullptr;
-  if (!g_file_set_contents_full(state_path(a.state_dir).c_str(), text.data(), static_cast<gssize>(text.size()),
-                                static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT |
-                                                                   G_FILE_SET_CONTENTS_DURABLE),
-                                0600, &error)) {
-    log_line(std::string("saving the window state failed: ") + error->message);
-    g_error_free(error);
-  }
+void Shell::save_window_state() {
+  if (auto error = settings::save_window_state(state_)) log_line("saving the window state failed: " + *error);
 }
 
 }  // namespace varn::gtk
