@@ -4,7 +4,7 @@ import { useTranslation } from "../../../i18n/react";
 import { LazyChartCard } from "../../../ui/charts/frames";
 import { gameNamesStore } from "../../catalogue";
 import { MIN_CARD_OFFERS } from "../../../ui/charts/CardPickRatesGrid";
-import { CardCorrelationTable, CardPickRatesTable } from "../lazyCharts";
+import { CardCorrelationTable, CardPickRatesTable, DeckSizeDistributionChart } from "../lazyCharts";
 import { SignatureCardsBlock, signatureBlockState } from "../signature";
 import type { StatsTabProps } from "./types";
 
@@ -20,9 +20,13 @@ export function CardsTab(props: StatsTabProps) {
   const wide = compareCommunity ? "2xl:col-span-2" : undefined;
   return (
     <div data-testid="cards-tab" className="grid grid-cols-1 gap-4 2xl:grid-cols-2">
-      <div className="2xl:col-span-2">
-        <LazyChartCard title={t("tables.deck_size_title")} loading>
-          {null}
+      <div className="2xl:col-span-2" data-chart="deck-size">
+        <LazyChartCard title={t("tables.deck_size_title")} loading={!stats?.deck_sizes.length}>
+          <DeckSizeDistributionChart
+            data={stats?.deck_sizes ?? []}
+            communityDeckSizes={communityData?.deckSizes ?? null}
+            communityLabel={t("community.community")}
+          />
         </LazyChartCard>
       </div>
       <SignatureCardsBlock
