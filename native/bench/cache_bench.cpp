@@ -21,6 +21,7 @@
 #include "commands/runs.hpp"
 #include "cache/run_cache.hpp"
 #include "corpus.hpp"
+#include "records/serialize.hpp"
 #include "rates.hpp"
 
 namespace {
@@ -176,6 +177,21 @@ void stats(benchmark::State& state, const varn::StatsFilter& filter) {
 }
 
 void stats_empty_filter(benchmark::State& state) { stats(state, {}); }
+
+// The three steps of get_stats_summary with an empty filter, apart: what dominates it.
+void stats_step(benchmark::State& state) {
+  auto& cache = filled_cache(static_cast<int>(state.range(0)));
+  const auto steam_id = cache.current_config()->steam_id;
+  const auto matching = cache.runs_matching({});
+  const auto summary = varn::compute_stats(matching.runs, matching.folds, matching.summaries, steam_id);
+  for (auto _ : state) {
+    switch (state.range(1)) {
+      case 0: benchmark::DoNotOptimize(cache.runs_matching({})); break;
+      case 1: benchmark::DoNotOptimize(varn::compute_stats(matching.runs, matching.folds, matching.summaries, steam_id)); break;
+      default: benchmark::DoNotOptimize(varn::to_json(summary)); break;
+    }
+  }
+}
 void stats_narrow_filter(benchmark::State& state) { stats(state, narrow_filter()); }
 
 void runs_page(benchmark::State& state) {
@@ -208,6 +224,9 @@ BENCHMARK(read_and_simdjson)->Name("read_simdjson/1_thread")->Args({1000, 0})->A
 BENCHMARK(read_and_simdjson)->Name("read_simdjson/all_threads")->Args({1000, 1})->Args({5000, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(stats_empty_filter)->Name("get_stats_summary/empty_filter") VARN_SIZES;
+BENCHMARK(stats_step)->Name("get_stats_summary/step_runs_matching")->Args({5000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(stats_step)->Name("get_stats_summary/step_compute_stats")->Args({5000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(stats_step)->Name("get_stats_summary/step_to_json")->Args({5000, 2})->Unit(benchmark::kMillisecond);
 BENCHMARK(stats_narrow_filter)->Name("get_stats_summary/narrow_filter") VARN_SIZES;
 BENCHMARK(runs_page)->Name("get_runs_page") VARN_SIZES;
 BENCHMARK(watcher_update)->Name("watcher_update") VARN_SIZES;

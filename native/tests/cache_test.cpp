@@ -58,6 +58,12 @@ std::vector<std::uint64_t> timestamps(const std::vector<RunSummary>& list) {
   return out;
 }
 
+std::vector<std::uint64_t> timestamps(const std::vector<SharedSummary>& list) {
+  std::vector<std::uint64_t> out;
+  for (const auto& s : list) out.push_back(s->timestamp);
+  return out;
+}
+
 TEST_F(RunCacheTest, EmptyBeforeAnyPopulate) {
   EXPECT_FALSE(cache.current_config());
   EXPECT_TRUE(cache.all_summaries().empty());
@@ -230,9 +236,11 @@ TEST_F(RunCacheTest, RunsMatchingListsCorrespond) {
   const MatchingRuns all = cache.runs_matching(StatsFilter{});
   ASSERT_EQ(all.runs.size(), 3u);
   ASSERT_EQ(all.summaries.size(), 3u);
+  ASSERT_EQ(all.folds.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(all.runs[i].first, all.summaries[i].timestamp);
-    EXPECT_EQ(all.runs[i].second->players.at(0).character, all.summaries[i].character);
+    EXPECT_EQ(all.runs[i].first, all.summaries[i]->timestamp);
+    EXPECT_EQ(all.runs[i].second->players.at(0).character, all.summaries[i]->character);
+    EXPECT_EQ(IdNames::text(all.folds[i]->character), all.summaries[i]->character);
   }
   StatsFilter only_a;
   only_a.characters = {"A"};
