@@ -190,6 +190,10 @@ class Inline(str):
     """Text written as it is, for values too deep to indent."""
 
 
+def key_name(k):
+    return k.name if isinstance(k, DupKey) else k
+
+
 def encode(value):
     out = []
     write(value, out, "")
@@ -219,12 +223,16 @@ def write(v, out, indent):
             return
         inner = indent + "  "
         out.append(opening + "\n")
-        for i, (k, x) in enumerate(v.items() if is_object else ((None, x) for x in v)):
+        # The game writes every object's keys in alphabetical order (a repeated key stays
+        # right after its first instance: the sort is stable).
+        items = sorted(v.items(), key=lambda kv: key_name(kv[0])) if is_object else (
+            (None, x) for x in v)
+        for i, (k, x) in enumerate(items):
             if i:
                 out.append(",\n")
             out.append(inner)
             if is_object:
-                out.append(json.dumps(k.name if isinstance(k, DupKey) else k, ensure_ascii=False))
+                out.append(json.dumps(key_name(k), ensure_ascii=False))
                 out.append(": ")
             write(x, out, inner)
         out.append("\n" + indent + closing)
@@ -304,7 +312,7 @@ def close_stats(s, p):
     s["current_hp"] = p.hp
     s["max_hp"] = p.max_hp
     s["current_gold"] = p.gold
-    # Every key is written, empty lists included, in the record's own order.
+    # Every key is written, empty lists included.
     order = ["player_id", "current_hp", "max_hp", "current_gold", "damage_taken", "hp_healed",
              "gold_gained", "gold_spent", "gold_lost", "gold_stolen", "max_hp_gained",
              "max_hp_lost", "card_choices", "cards_gained", "relic_choices", "ancient_choice",
@@ -490,6 +498,9 @@ class RunBuilder:
                               "boss": rng.randint(95, 105)}[room_type])
         offered = [p.card_ref(self.floor) for _ in range(3)]
         pick = rng.randrange(4)  # 3: skipped
+        for i, card in enumerate(offered):
+            if i != pick:  # a card left behind never joined the deck
+                card["floor_added_to_deck"] = 0
         s["card_choices"] = [{"card": c, "was_picked": i == pick} for i, c in enumerate(offered)]
         if pick < 3:
             s["cards_gained"] = [offered[pick]]

@@ -17,6 +17,7 @@
 #include "core/read_file.hpp"
 #include "records/app_config_read.hpp"
 #include "records/read_run_file.hpp"
+#include "records/record_reader.hpp"
 #include "records/run_file_traits.hpp"
 
 namespace varn {

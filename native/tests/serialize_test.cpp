@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "records/read_run_file.hpp"
+#include "records/record_reader.hpp"
 
 namespace varn {
 namespace {
@@ -313,6 +320,36 @@ TEST(SerializeStatsSummary, EveryElementRecord) {
       R"("gold_by_act":[{"act_index":1,"result":"win","avg_gained":1.5,"avg_spent":2.0,)"
       R"("avg_lost":0.0,"avg_stolen":1e+16}],)"
       R"("run_durations":[{"run_time_ms":123456,"result":"loss"}]})");
+}
+
+// Reader and writer walk one field table, so whatever is read writes back to the same
+// record: every run-file record of a generated history, through its written form.
+TEST(SerializeRunFileRecords, ReadBackAsWritten) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("varn-roundtrip-" + std::to_string(::getpid()));
+  const std::string cmd = "python3 '" + std::string(VARN_SOURCE_ROOT) + "/tools/gen_runs.py' --out '" +
+                          dir.string() + "' --count 6 --seed 5 --multiplayer-share 0.5 > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::size_t points = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    auto run = read_run_file(entry.path());
+    ASSERT_TRUE(run.ok()) << run.error();
+    for (const Player& player : run->players) {
+      auto back = parse_document<Player>(to_json(player));
+      ASSERT_TRUE(back.ok()) << back.error();
+      EXPECT_EQ(*back, player);
+    }
+    for (const auto& act : run->map_point_history) {
+      for (const MapPoint& point : act) {
+        auto back = parse_document<MapPoint>(to_json(point));
+        ASSERT_TRUE(back.ok()) << back.error();
+        EXPECT_EQ(*back, point);
+        ++points;
+      }
+    }
+  }
+  fs::remove_all(dir);
+  EXPECT_GT(points, 6u);
 }
 
 }  // namespace

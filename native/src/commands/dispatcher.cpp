@@ -13,6 +13,7 @@
 #include "commands/settings_files.hpp"
 #include "commands/startup_guard.hpp"
 #include "commands/tray.hpp"
+#include "json/bind.hpp"
 #include "json/parse.hpp"
 #include "json/writer.hpp"
 #include "library/filter.hpp"
@@ -21,66 +22,45 @@ namespace varn {
 
 namespace {
 
-// Takes a command's JSON parameters out of the call's arguments, each by its kind. The
-// first failure is the command's answer; bodies take their parameters in list order.
+// Takes a command's JSON parameters out of the call's arguments, each bound to its type by
+// the binder the run filter uses. The first failure is the command's answer; bodies take
+// their parameters in list order.
 class Args {
  public:
   Args(std::string_view command, const json::Value* args) : command_(command), args_(args) {}
 
-  Result<std::string> text(std::string_view key) {
-    auto v = required(key);
-    if (!v) return std::move(v).take_error();
-    if (const std::string* s = (*v)->as_string()) return *s;
-    return invalid(key, **v, "a string");
-  }
-
+  Result<std::string> text(std::string_view key) { return take<std::string>(key); }
   Result<std::optional<std::string>> optional_text(std::string_view key) {
-    auto v = optional(key);
-    if (!v) return std::move(v).take_error();
-    if (*v == nullptr || (*v)->is_null()) return std::optional<std::string>();
-    if (const std::string* s = (*v)->as_string()) return std::optional<std::string>(*s);
-    return invalid(key, **v, "a string");
+    return take<std::optional<std::string>>(key, kOptional);
   }
-
-  Result<std::uint64_t> run_id(std::string_view key) {
-    auto v = required(key);
-    if (!v) return std::move(v).take_error();
-    if (const auto* u = std::get_if<std::uint64_t>(&(*v)->v)) return *u;
-    if (std::holds_alternative<std::int64_t>((*v)->v)) {  // a negative integer: a value fault
-      return fail(key, "invalid value: " + json::describe_unexpected(**v) + ", expected u64");
-    }
-    return invalid(key, **v, "u64");
-  }
+  Result<std::uint64_t> run_id(std::string_view key) { return take<std::uint64_t>(key); }
+  Result<LocalStorage> text_map(std::string_view key) { return take<LocalStorage>(key); }
 
   Result<StatsFilter> optional_filter(std::string_view key) {
     auto v = optional(key);
     if (!v) return std::move(v).take_error();
-    auto filter = read_stats_filter(*v);
+    auto filter = bind_record<StatsFilter>(*v);
     if (!filter) return fail(key, filter.error());
     return filter;
   }
 
-  Result<LocalStorage> text_map(std::string_view key) {
-    auto v = required(key);
+ private:
+  static constexpr bool kOptional = true;
+
+  // An absent optional parameter binds as null.
+  template <class T>
+  Result<T> take(std::string_view key, bool is_optional = false) {
+    auto v = is_optional ? optional(key) : required(key);
     if (!v) return std::move(v).take_error();
-    const json::Object* object = (*v)->as_object();
-    if (object == nullptr) return invalid(key, **v, "a map");
-    LocalStorage map;
-    for (const auto& [k, value] : *object) {
-      const std::string* s = value.as_string();
-      if (s == nullptr) return invalid(key, value, "a string");
-      map.emplace(k, *s);
-    }
-    return map;
+    T out{};
+    if (*v == nullptr) return out;
+    if (auto done = json::bind(**v, out); !done) return fail(key, done.error());
+    return out;
   }
 
- private:
   Error fail(std::string_view key, const std::string& reason) const {
     return make_error("invalid args `" + std::string(key) + "` for command `" + std::string(command_) +
                       "`: " + reason);
-  }
-  Error invalid(std::string_view key, const json::Value& found, std::string_view expected) const {
-    return fail(key, "invalid type: " + json::describe_unexpected(found) + ", expected " + std::string(expected));
   }
   Error bytes_payload(std::string_view key) const {
     return fail(key, "command " + std::string(command_) + " expected a value for key " + std::string(key) +

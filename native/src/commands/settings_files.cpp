@@ -7,18 +7,10 @@
 #include "core/files.hpp"
 #include "core/read_file.hpp"
 #include "json/writer.hpp"
+#include "records/answer_fields.hpp"
 #include "records/record_reader.hpp"
 
 namespace varn {
-
-template <>
-struct RecordTraits<UpdatePrefs> {
-  static constexpr std::string_view expected = "struct UpdatePrefs";
-  static constexpr std::size_t required = 0;
-  static constexpr std::string_view length_text = "";
-  static constexpr auto fields = std::make_tuple(field("dismissed_version", &UpdatePrefs::dismissed_version),
-                                                 field("close_behavior", &UpdatePrefs::close_behavior));
-};
 
 namespace {
 

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "core/result.hpp"
+#include "json/fields.hpp"
 #include "json/value.hpp"
 #include "records/summary.hpp"
 
@@ -25,6 +28,17 @@ struct StatsFilter {
 
   bool matches(const RunSummary& run) const;
   friend bool operator==(const StatsFilter&, const StatsFilter&) = default;
+};
+
+template <>
+struct RecordTraits<StatsFilter> : OptionalFields {
+  static constexpr std::string_view expected = "struct StatsFilter";
+  static constexpr auto fields = std::make_tuple(
+      field("characters", &StatsFilter::characters), field("ascension_min", &StatsFilter::ascension_min),
+      field("ascension_max", &StatsFilter::ascension_max), field("game_mode", &StatsFilter::game_mode),
+      field("player_count", &StatsFilter::player_count), field("results", &StatsFilter::results),
+      field("date_from", &StatsFilter::date_from), field("date_to", &StatsFilter::date_to),
+      field("last_act", &StatsFilter::last_act), field("build_versions", &StatsFilter::build_versions));
 };
 
 // Reads the "filter" argument; absent (nullptr) or JSON null is the empty filter.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/read_file.hpp"
+#include "records/record_reader.hpp"
 #include "records/run_file_traits.hpp"
 
 namespace varn {

@@ -14,19 +14,11 @@
 //   comma" for a comma right before the closing bracket);
 // - anything else fails with "invalid type: {found}, expected {expected}".
 //
-// To make a type readable, specialise RecordTraits:
-//
-//   template <> struct RecordTraits<UpdatePrefs> : OptionalFields {
-//     static constexpr std::string_view expected = "struct UpdatePrefs";
-//     static constexpr auto fields = std::make_tuple(
-//         field("dismissed_version", &UpdatePrefs::dismissed_version),
-//         field("close_behavior", &UpdatePrefs::close_behavior));
-//   };
-//
-// A record with required fields declares instead `required` (how many leading fields must
-// be present) and `length_text` (e.g. "struct CardRef with 4 elements").
-//
-// and read it with parse_document<UpdatePrefs>(text), or with read_value(reader, prefs)
+// To make a type readable, give it a field table (json/fields.hpp) whose traits also name
+// `expected`, its text in type failures (e.g. "struct UpdatePrefs"); a record with
+// required fields names `required` (how many leading fields must be present) and
+// `length_text` (e.g. "struct CardRef with 4 elements"), else derives from OptionalFields.
+// Read it with parse_document<UpdatePrefs>(text), or with read_value(reader, prefs)
 // inside a larger reader. Field types may be: std::string ("a string"), bool
 // ("a boolean"), std::uint64_t / std::uint32_t / std::int32_t / std::int64_t ("u64",
 // "u32", "i32", "i64"), std::vector<T> ("a sequence"), std::optional<T> (null or absent
@@ -47,33 +39,11 @@
 #include <vector>
 
 #include "core/result.hpp"
+#include "json/fields.hpp"
 #include "json/reader.hpp"
 #include "json/value.hpp"
 
 namespace varn {
-
-template <class T, class M>
-struct Field {
-  std::string_view key;
-  M T::*member;
-};
-
-template <class T, class M>
-constexpr Field<T, M> field(std::string_view key, M T::*member) {
-  return {key, member};
-}
-
-template <class T>
-struct RecordTraits;
-
-// Base of the traits of a record whose every field may be absent.
-struct OptionalFields {
-  static constexpr std::size_t required = 0;
-  static constexpr std::string_view length_text = "";
-};
-
-template <class T>
-concept JsonRecord = requires { RecordTraits<T>::fields; };
 
 // --- Value readers -------------------------------------------------------------------
 inline bool read_value(json::Reader& r, std::string& out) { return r.read_string(out); }
@@ -152,9 +122,6 @@ bool read_value(json::Reader& r, std::map<std::string, T>& out) {
 
 namespace detail {
 
-template <class T>
-constexpr std::size_t field_count = std::tuple_size_v<std::decay_t<decltype(RecordTraits<T>::fields)>>;
-
 template <class T, std::size_t... I>
 constexpr auto field_keys(std::index_sequence<I...>) {
   return std::array<std::string_view, sizeof...(I)>{std::get<I>(RecordTraits<T>::fields).key...};
@@ -208,7 +175,7 @@ inline bool read_field(json::Reader& r, T& out, std::size_t index, std::index_se
 template <JsonRecord T>
 bool read_value(json::Reader& r, T& out) {
   using Traits = RecordTraits<T>;
-  constexpr std::size_t n = detail::field_count<T>;
+  constexpr std::size_t n = field_count<T>;
   static_assert(n <= 64 && Traits::required <= n);
   constexpr auto all = std::make_index_sequence<n>{};
   int c = r.skip_ws();

@@ -1,7 +1,8 @@
 #pragma once
-// How each record of a .run file is read: its keys in field order (the order of the
-// array form), its required leading fields and its texts in failure messages.
-#include "records/record_reader.hpp"
+// The field tables of the .run file's records: their keys in field order (the order of the
+// array form and of the written form), required leading fields and texts in failure
+// messages. The reader and the run detail's writer both walk them.
+#include "json/fields.hpp"
 #include "records/run_file.hpp"
 
 namespace varn {
