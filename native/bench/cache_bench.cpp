@@ -119,16 +119,22 @@ void populate(benchmark::State& state) {
   set_rates(state, c);
 }
 
-// A fill over a filled cache (a changed configuration): the old runs are dropped meanwhile,
-// and must not hold up the new fill.
+// A fill over a filled cache (a changed configuration): the old runs are dropped as part of
+// it, and must not hold up the new fill. The cache is filled afresh before each measured
+// fill, so no earlier iteration's drop runs meanwhile.
 void populate_refill(benchmark::State& state) {
   const auto& c = use_history(static_cast<int>(state.range(0)));
   auto sink = std::make_shared<QuietSink>();
   QuietStderr quiet;
-  varn::RunCache cache;
-  if (!cache.populate(config(), sink)) std::abort();
   for (auto _ : state) {
-    if (!cache.populate(config(), sink)) state.SkipWithError("fill failed");
+    state.PauseTiming();
+    auto cache = std::make_unique<varn::RunCache>();
+    if (!cache->populate(config(), sink)) std::abort();
+    state.ResumeTiming();
+    if (!cache->populate(config(), sink)) state.SkipWithError("fill failed");
+    state.PauseTiming();
+    cache.reset();
+    state.ResumeTiming();
   }
   set_rates(state, c);
 }

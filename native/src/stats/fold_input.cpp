@@ -163,6 +163,11 @@ RunFoldInput make_fold_input(const RunFile& run, std::optional<std::uint64_t> st
     }
     in.acts.push_back(sums);
   }
+  // Kept as long as the run: no spare capacity.
+  in.deck_cards.shrink_to_fit();
+  in.picks.shrink_to_fit();
+  in.damage.shrink_to_fit();
+  in.potions.shrink_to_fit();
   return in;
 }
 
