@@ -119,21 +119,24 @@ void populate(benchmark::State& state) {
   set_rates(state, c);
 }
 
-// A fill over a filled cache (a changed configuration): the old runs are dropped as part of
-// it, and must not hold up the new fill. The cache is filled afresh before each measured
-// fill, so no earlier iteration's drop runs meanwhile.
-void populate_refill(benchmark::State& state) {
+// A fill over a filled cache (a changed configuration) drops the old runs as part of it,
+// which must not hold up the new fill. The reference fills a new cache while an equally
+// filled one stays alive, so both fills meet the same heap.
+void populate_beside(benchmark::State& state) {
   const auto& c = use_history(static_cast<int>(state.range(0)));
+  const bool refill = state.range(1) != 0;
   auto sink = std::make_shared<QuietSink>();
   QuietStderr quiet;
   for (auto _ : state) {
     state.PauseTiming();
-    auto cache = std::make_unique<varn::RunCache>();
-    if (!cache->populate(config(), sink)) std::abort();
+    auto filled = std::make_unique<varn::RunCache>();
+    if (!filled->populate(config(), sink)) std::abort();
+    auto target = refill ? std::move(filled) : std::make_unique<varn::RunCache>();
     state.ResumeTiming();
-    if (!cache->populate(config(), sink)) state.SkipWithError("fill failed");
+    if (!target->populate(config(), sink)) state.SkipWithError("fill failed");
     state.PauseTiming();
-    cache.reset();
+    target.reset();
+    filled.reset();
     state.ResumeTiming();
   }
   set_rates(state, c);
@@ -268,7 +271,10 @@ void watcher_update(benchmark::State& state) {
 
 #define VARN_SIZES ->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)
 BENCHMARK(populate)->Name("populate") VARN_SIZES->UseRealTime()->MinTime(3.0);
-BENCHMARK(populate_refill)->Name("populate_refill") VARN_SIZES->UseRealTime()->MinTime(3.0);
+BENCHMARK(populate_beside)->Name("populate_beside_filled/new_cache")->Args({5000, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(populate_beside)->Name("populate_beside_filled/refill")->Args({5000, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(cold_start)->Name("cold_start_first_page")->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(read_and_simdjson)->Name("read_simdjson/1_thread")->Args({1000, 0})->Args({5000, 0})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
@@ -342,8 +348,6 @@ int main(int argc, char** argv) {
                 reporter.get("populate/" + runs, "bytes_per_second") / 1e6);
     varn::bench::print_ratio(("  populate / read+simdjson, 1 thread, " + runs).c_str(), fill, one, "-");
     varn::bench::print_ratio(("  populate / read+simdjson, all threads, " + runs).c_str(), fill, all, "<= 1.5x");
-    std::printf("  populate over a filled cache %s runs: %.1f ms\n", n,
-                reporter.get("populate_refill/" + runs, "real_time_ns") / 1e6);
     std::printf("  get_stats_summary %s runs: empty filter %.2f ms, narrow filter %.2f ms (goal < 30 ms at 5000)\n",
                 n, reporter.get("get_stats_summary/empty_filter/" + runs, "real_time_ns") / 1e6,
                 reporter.get("get_stats_summary/narrow_filter/" + runs, "real_time_ns") / 1e6);
@@ -362,8 +366,9 @@ int main(int argc, char** argv) {
   varn::bench::print_aim("populate / (read + simdjson DOM), all cores",
                          reporter.get("populate/5000", "real_time_ns") / 1e6,
                          reporter.get("read_simdjson/all_threads/5000", "real_time_ns") / 1e6, "ms", 1.5, true);
-  varn::bench::print_aim("populate over a filled cache / first fill", reporter.get("populate_refill/5000", "real_time_ns") / 1e6,
-                         reporter.get("populate/5000", "real_time_ns") / 1e6, "ms", 1.1, true);
+  varn::bench::print_aim("refill over a filled cache / new cache fill",
+                         reporter.get("populate_beside_filled/refill/5000", "real_time_ns") / 1e6,
+                         reporter.get("populate_beside_filled/new_cache/5000", "real_time_ns") / 1e6, "ms", 1.1, true);
   varn::bench::print_aim("memory of a filled cache / files on disk", memory_5000.cache_mib, memory_5000.disk_mib,
                          "MiB", 0.5, true);
   varn::bench::print_aim("one watcher update / 2 ms", reporter.get("watcher_update/5000", "real_time_ns") / 1e6, 2.0,
@@ -371,6 +376,10 @@ int main(int argc, char** argv) {
   varn::bench::print_aim("get_stats_summary, empty filter / 30 ms",
                          reporter.get("get_stats_summary/empty_filter/5000", "real_time_ns") / 1e6, 30.0, "ms", 1.0,
                          true);
+  // Both run on one thread: on a busy machine their CPU time shows what the wall time hides.
+  std::printf("AIM %-46s watcher update %.2f ms, get_stats_summary %.2f ms\n", "  (their CPU time)",
+              reporter.get("watcher_update/5000", "cpu_time_ns") / 1e6,
+              reporter.get("get_stats_summary/empty_filter/5000", "cpu_time_ns") / 1e6);
   std::printf("AIM %-46s %10.2f ms    (fill %.1f ms, first page %.1f ms)\n", "cold start to the first page", cold,
               cold_fill, cold_page);
   return 0;

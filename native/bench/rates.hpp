@@ -26,9 +26,10 @@ class KeepingReporter : public benchmark::ConsoleReporter {
       if (median) from_median_.insert(name);
       auto& kept = counters_[name];
       for (const auto& [key, counter] : run.counters) kept[key] = counter.value;
-      kept["real_time_ns"] = run.GetAdjustedRealTime() *
-                             benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                             benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const double to_ns = benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                           benchmark::GetTimeUnitMultiplier(run.time_unit);
+      kept["real_time_ns"] = run.GetAdjustedRealTime() * to_ns;
+      kept["cpu_time_ns"] = run.GetAdjustedCPUTime() * to_ns;
     }
   }
 
