@@ -12,6 +12,7 @@ Example:
 """
 import argparse
 import json
+import operator
 import os
 import random
 import re
@@ -190,6 +191,10 @@ class Inline(str):
     """Text written as it is, for values too deep to indent."""
 
 
+FIRST = operator.itemgetter(0)
+TEXT = json.encoder.encode_basestring  # what json.dumps(text, ensure_ascii=False) writes
+
+
 def key_name(k):
     return k.name if isinstance(k, DupKey) else k
 
@@ -204,7 +209,7 @@ def write(v, out, indent):
     if isinstance(v, Inline):
         out.append(v)
     elif isinstance(v, str):
-        out.append(json.dumps(v, ensure_ascii=False))
+        out.append(TEXT(v))
     elif v is True:
         out.append("true")
     elif v is False:
@@ -225,14 +230,19 @@ def write(v, out, indent):
         out.append(opening + "\n")
         # The game writes every object's keys in alphabetical order (a repeated key stays
         # right after its first instance: the sort is stable).
-        items = sorted(v.items(), key=lambda kv: key_name(kv[0])) if is_object else (
-            (None, x) for x in v)
+        if is_object:
+            try:
+                items = sorted(v.items(), key=FIRST)
+            except TypeError:  # a DupKey among the keys
+                items = sorted(v.items(), key=lambda kv: key_name(kv[0]))
+        else:
+            items = ((None, x) for x in v)
         for i, (k, x) in enumerate(items):
             if i:
                 out.append(",\n")
             out.append(inner)
             if is_object:
-                out.append(json.dumps(key_name(k), ensure_ascii=False))
+                out.append(TEXT(key_name(k)))
                 out.append(": ")
             write(x, out, inner)
         out.append("\n" + indent + closing)

@@ -304,6 +304,40 @@ TEST(RunFileRead, ReadsEveryFieldOfAFullRun) {
   EXPECT_TRUE(run.win);
 }
 
+// Files write keys in alphabetical order and the reader looks there first; any other order,
+// a missing key or an unknown one in between reads the same. A read that failed inside a
+// list leaves nothing behind for the next one.
+TEST(RunFileRead, KeyOrderDoesNotMatter) {
+  PlayerStats want;
+  want.player_id = 1;
+  want.current_hp = 5;
+  want.gold_lost = 7;
+  want.card_choices = {CardChoice{CardRef{"CARD.A", 2u, {}, {}}, true}};
+  want.potion_used = {"POTION.P", "POTION.Q"};
+  for (const char* text : {
+           // alphabetical, as the game writes
+           R"({"card_choices": [{"card": {"floor_added_to_deck": 2, "id": "CARD.A"}, "was_picked": true}],
+               "current_hp": 5, "gold_lost": 7, "player_id": 1, "potion_used": ["POTION.P", "POTION.Q"]})",
+           // declaration order, an unknown key in between
+           R"({"player_id": 1, "current_hp": 5, "gold_lost": 7, "zz": [1, {"a": 2}],
+               "card_choices": [{"card": {"id": "CARD.A", "floor_added_to_deck": 2}, "was_picked": true}],
+               "potion_used": ["POTION.P", "POTION.Q"]})",
+           // reversed, one key escaped
+           R"({"potion_used": ["POTION.P", "POTION.Q"], "player_id": 1, "gold_lost": 7, "current_\u0068p": 5,
+               "card_choices": [{"was_picked": true, "card": {"id": "CARD.A", "floor_added_to_deck": 2}}]})",
+       }) {
+    SCOPED_TRACE(text);
+    auto broken = parse_document<PlayerStats>(R"({"potion_used": ["POTION.X", 5]})");
+    ASSERT_FALSE(broken.ok());
+    auto got = parse_document<PlayerStats>(text);
+    ASSERT_TRUE(got.ok()) << got.error();
+    EXPECT_EQ(*got, want);
+  }
+  auto repeated = parse_document<PlayerStats>(R"({"current_hp": 1, "max_hp": 2, "current_hp": 3})");
+  ASSERT_FALSE(repeated.ok());
+  EXPECT_EQ(repeated.error(), "duplicate field `current_hp` at line 1 column 43");
+}
+
 TEST(RunFileRead, ShortArraysAndEmptyRecordsTakeDefaults) {
   Result<RunFile> three = parse_run_file(R"([["ACT.ONE"], 5, "v1"])");
   ASSERT_TRUE(three.ok()) << three.error();

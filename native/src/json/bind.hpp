@@ -64,10 +64,10 @@ Result<T> bind_record(const json::Value* value) {
   T out{};
   if (value == nullptr || value->is_null()) return out;
   if (const json::Object* members = value->as_object()) {
-    for (const auto& [key, member] : *members) {
+    for (const auto& entry : *members) {
       Result<void> done;
       for_each_field<T>([&](const auto& f) {
-        if (f.key == key) done = json::bind(member, out.*(f.member));
+        if (f.key == entry.first) done = json::bind(entry.second, out.*(f.member));
       });
       if (!done) return std::move(done).take_error();
     }

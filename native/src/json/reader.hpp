@@ -78,7 +78,7 @@ class Reader {
 
   // --- Cursor -------------------------------------------------------------------------
   // Skips space, tab, line feed and carriage return; returns the next byte or kEnd.
-  int skip_ws() {
+  [[gnu::always_inline]] int skip_ws() {
     if (end_ - p_ >= 2) {
       auto c = static_cast<unsigned char>(p_[0]);
       if (c > ' ') return c;
@@ -106,7 +106,19 @@ class Reader {
     }
     return read_string_slow(out);
   }
-  bool read_bool(bool& out);
+  bool read_bool(bool& out) {
+    if (skip_ws() == 't' && end_ - p_ >= 4 && std::memcmp(p_, "true", 4) == 0) {
+      p_ += 4;
+      out = true;
+      return true;
+    }
+    if (peek() == 'f' && end_ - p_ >= 5 && std::memcmp(p_, "false", 5) == 0) {
+      p_ += 5;
+      out = false;
+      return true;
+    }
+    return read_bool_slow(out);
+  }
   bool read_u64(std::uint64_t& out) { return read_integer(out, "u64"); }
   bool read_u32(std::uint32_t& out) { return read_integer(out, "u32"); }
   bool read_i32(std::int32_t& out) { return read_integer(out, "i32"); }
@@ -119,7 +131,16 @@ class Reader {
   bool end();
 
   // If the next value is null, consumes it and sets is_null (the optional-value rule).
-  bool read_null_if_present(bool& is_null);
+  bool read_null_if_present(bool& is_null) {
+    is_null = skip_ws() == 'n';
+    if (!is_null) return true;
+    if (end_ - p_ >= 4 && std::memcmp(p_, "null", 4) == 0) {
+      p_ += 4;
+      return true;
+    }
+    ++p_;
+    return parse_ident("ull");
+  }
 
   // --- Building blocks for record, list and map readers -----------------------------
   // Nesting: enter() before consuming '[' or '{' (fails at the 128th level), leave() after.
@@ -263,6 +284,7 @@ class Reader {
   }
  private:
   bool parse_escaped_string(const char* stop, std::string_view& out);
+  bool read_bool_slow(bool& out);
   bool read_string_slow(std::string& out);
   int skip_ws_run();
   // First byte at or after p that ends or escapes a string (quote, backslash, control), or end.
@@ -293,12 +315,19 @@ class Reader {
   bool ignore_str();
   bool ignore_number();
   bool parse_float(const char* start, Number& out, bool exponent_overflow);
-  // Plain non-negative integers of up to 18 digits are read here; everything else by
+  // Plain non-negative integers of up to 18 digits (0 included) are read here; everything else by
   // read_integer_slow.
   template <class T>
   bool read_integer(T& out, std::string_view expected) {
     int c = skip_ws();
-    if (c >= '1' && c <= '9') {
+    if (c == '0') {  // nearly half the integers in run files
+      const char* q = p_ + 1;
+      if (q == end_ || (static_cast<unsigned>(*q - '0') >= 10 && *q != '.' && *q != 'e' && *q != 'E')) {
+        p_ = q;
+        out = 0;
+        return true;
+      }
+    } else if (c >= '1' && c <= '9') {
       const char* q = p_;
       std::uint64_t v = 0;
       const char* stop = end_ - q > 18 ? q + 18 : end_;
@@ -320,6 +349,7 @@ class Reader {
   const char* p_;
   const char* end_;
   int remaining_depth_ = 128;
+  unsigned indent_ = 0;  // spaces after the last line break seen (below 32)
   bool failed_ = false;
   std::size_t error_offset_ = 0;
   std::string message_;

@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -62,6 +63,34 @@ bool read_value(json::Reader& r, std::map<std::string, T>& out);
 template <JsonRecord T>
 bool read_value(json::Reader& r, T& out);
 
+namespace detail {
+
+// A list's elements are read into a scratch list kept by the thread and then moved into
+// the record's list, which is so allocated once, at its final size, instead of growing
+// step by step. A list read while the scratch list of its type is in use (a type nested
+// in itself) reads into a list of its own.
+template <class T>
+class ScratchList {
+ public:
+  ScratchList() : held_(!in_use_), items_(held_ ? kept_ : own_) { in_use_ = true; }
+  ~ScratchList() {
+    items_.clear();
+    if (held_) in_use_ = false;
+  }
+  ScratchList(const ScratchList&) = delete;
+  ScratchList& operator=(const ScratchList&) = delete;
+  std::vector<T>& items() { return items_; }
+
+ private:
+  static thread_local inline std::vector<T> kept_;
+  static thread_local inline bool in_use_ = false;
+  bool held_;
+  std::vector<T> own_;
+  std::vector<T>& items_;
+};
+
+}  // namespace detail
+
 template <class T>
 bool read_value(json::Reader& r, std::vector<T>& out) {
   int c = r.skip_ws();
@@ -72,11 +101,16 @@ bool read_value(json::Reader& r, std::vector<T>& out) {
   if (!r.enter()) return false;
   r.advance();
   bool first = true, has = false;
-  for (;;) {
-    if (!r.next_element(first, has)) return false;
-    if (!has) break;
-    if (out.empty()) out.reserve(std::max<std::size_t>(1, 128 / sizeof(T)));  // skip the smallest growth steps
-    if (!read_value(r, out.emplace_back())) return false;
+  if (!r.next_element(first, has)) return false;
+  if (has) {
+    detail::ScratchList<T> scratch;
+    std::vector<T>& items = scratch.items();
+    do {
+      if (!read_value(r, items.emplace_back())) return false;
+      if (!r.next_element(first, has)) return false;
+    } while (has);
+    out.reserve(out.size() + items.size());
+    out.insert(out.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
   }
   r.advance();
   r.leave();
@@ -147,16 +181,40 @@ inline bool same_key(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Files list their keys in field order, so the field after the previous one is tried first.
+// The field with this key, or -1.
 template <class T>
-inline int find_field(std::string_view key, std::size_t hint) {
+inline int find_field(std::string_view key) {
   constexpr auto& keys = keys_of<T>;
-  if (hint < keys.size() && same_key(keys[hint], key)) return static_cast<int>(hint);
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (same_key(keys[i], key)) return static_cast<int>(i);
   }
   return -1;
 }
+
+// The fields in the byte order of their keys (by_key), and each field's place in it
+// (key_rank): files write every object's keys in that order, so the key after the
+// previous one is found by trying the keys that sort after it.
+template <class T>
+constexpr auto sorted_fields() {
+  constexpr auto& keys = keys_of<T>;
+  std::array<std::uint8_t, keys.size()> order{};
+  for (std::size_t i = 0; i < keys.size(); ++i) order[i] = static_cast<std::uint8_t>(i);
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    for (std::size_t j = i; j > 0 && keys[order[j]] < keys[order[j - 1]]; --j) std::swap(order[j], order[j - 1]);
+  }
+  return order;
+}
+template <class T>
+inline constexpr auto by_key = sorted_fields<T>();
+
+template <class T>
+constexpr auto rank_fields() {
+  std::array<std::uint8_t, by_key<T>.size()> rank{};
+  for (std::size_t k = 0; k < rank.size(); ++k) rank[by_key<T>[k]] = static_cast<std::uint8_t>(k);
+  return rank;
+}
+template <class T>
+inline constexpr auto key_rank = rank_fields<T>();
 
 template <class T, std::size_t I>
 bool read_member(json::Reader& r, T& out) {
@@ -183,18 +241,23 @@ bool read_value(json::Reader& r, T& out) {
     if (!r.enter()) return false;
     r.advance();
     std::uint64_t seen = 0;
-    std::size_t hint = 0;
+    std::size_t next = 0;  // place in key order where the next key is looked for first
     bool first = true, has = false;
     std::string_view key;
     for (;;) {
       if (!r.open_key(first, has)) return false;
       if (!has) break;
-      int index;
-      if (hint < n && r.take_key(detail::keys_of<T>[hint])) {
-        index = static_cast<int>(hint);
-      } else {
+      int index = -1;
+      for (std::size_t k = next; k < n; ++k) {
+        const std::size_t f = detail::by_key<T>[k];
+        if (r.take_key(detail::keys_of<T>[f])) {
+          index = static_cast<int>(f);
+          break;
+        }
+      }
+      if (index < 0) {  // a key out of order, escaped or not the record's
         if (!r.parse_string_view(key)) return false;
-        index = detail::find_field<T>(key, hint);
+        index = detail::find_field<T>(key);
       }
       if (index < 0) {
         if (!r.parse_colon() || !r.skip_value()) return false;
@@ -203,7 +266,7 @@ bool read_value(json::Reader& r, T& out) {
       const std::uint64_t bit = std::uint64_t{1} << index;
       if ((seen & bit) != 0) return r.fail_duplicate_field(detail::keys_of<T>[static_cast<std::size_t>(index)]);
       seen |= bit;
-      hint = static_cast<std::size_t>(index) + 1;
+      next = detail::key_rank<T>[static_cast<std::size_t>(index)] + std::size_t{1};
       if (!r.parse_colon() || !detail::read_field(r, out, static_cast<std::size_t>(index), all)) return false;
     }
     r.end_map();
