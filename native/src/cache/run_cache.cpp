@@ -38,10 +38,7 @@ CachedRun make_cached_run(RunFile&& parsed, std::uint64_t id, const std::string&
     RunSummary summary;
   };
   auto all = std::make_shared<Parsed>();
-  // A copy, not a move: the reader's lists grew by doubling, a copy holds exactly their
-  // elements, which keeps a fifth of the cache's memory from being spare capacity.
-  all->run = parsed;
-  parsed = RunFile{};
+  all->run = std::move(parsed);  // the reader sizes every list exactly: nothing to compact
   all->fold = make_fold_input(all->run, parse_steam_id(steam_id));
   all->summary = build_run_summary(all->run, id, steam_id);
   return CachedRun{std::shared_ptr<const RunFile>(all, &all->run), SharedFoldInput(all, &all->fold),

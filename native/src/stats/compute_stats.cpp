@@ -315,7 +315,9 @@ StatsSummary Fold::finish(std::span<const RunSummary* const> summaries) && {
   }
 
   std::vector<const RunSummary*> newest_first(summaries.begin(), summaries.end());
-  sort_runs_newest_first(newest_first);
+  // The cache hands them over newest first already; a stable sort would keep that order.
+  const auto newer = [](const RunSummary* a, const RunSummary* b) { return a->timestamp > b->timestamp; };
+  if (!std::is_sorted(newest_first.begin(), newest_first.end(), newer)) sort_runs_newest_first(newest_first);
   bool current_open = true;
   std::uint32_t streak = 0;
   for (const RunSummary* run : newest_first) {
