@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "commands/runs.hpp"
 #include "cache/run_cache.hpp"
 #include "corpus.hpp"
+#include "records/serialize.hpp"
 #include "rates.hpp"
 
 namespace {
@@ -117,6 +119,57 @@ void populate(benchmark::State& state) {
   set_rates(state, c);
 }
 
+// A fill over a filled cache (a changed configuration) drops the old runs as part of it,
+// which must not hold up the new fill. The reference fills a new cache while an equally
+// filled one stays alive, so both fills meet the same heap.
+void populate_beside(benchmark::State& state) {
+  const auto& c = use_history(static_cast<int>(state.range(0)));
+  const bool refill = state.range(1) != 0;
+  auto sink = std::make_shared<QuietSink>();
+  QuietStderr quiet;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto filled = std::make_unique<varn::RunCache>();
+    if (!filled->populate(config(), sink)) std::abort();
+    auto target = refill ? std::move(filled) : std::make_unique<varn::RunCache>();
+    state.ResumeTiming();
+    if (!target->populate(config(), sink)) state.SkipWithError("fill failed");
+    state.PauseTiming();
+    target.reset();
+    filled.reset();
+    state.ResumeTiming();
+  }
+  set_rates(state, c);
+}
+
+// From nothing to the first runs page's answer: a new cache, its fill, and get_runs_page
+// with no filter, each step timed on its own as well.
+void cold_start(benchmark::State& state) {
+  use_history(static_cast<int>(state.range(0)));
+  auto sink = std::make_shared<QuietSink>();
+  QuietStderr quiet;
+  double fill_ns = 0, page_ns = 0, drop_ns = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto cache = std::make_unique<varn::RunCache>();
+    if (!cache->populate(config(), sink)) state.SkipWithError("fill failed");
+    const auto t1 = std::chrono::steady_clock::now();
+    auto page = varn::arms::get_runs_page({}, *cache);
+    benchmark::DoNotOptimize(page);
+    const auto t2 = std::chrono::steady_clock::now();
+    state.PauseTiming();
+    cache.reset();
+    drop_ns += static_cast<double>((std::chrono::steady_clock::now() - t2).count());
+    state.ResumeTiming();
+    fill_ns += static_cast<double>((t1 - t0).count());
+    page_ns += static_cast<double>((t2 - t1).count());
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["fill_ms"] = fill_ns / n / 1e6;
+  state.counters["page_ms"] = page_ns / n / 1e6;
+  state.counters["drop_ms"] = drop_ns / n / 1e6;  // not part of the figure
+}
+
 // The plain reference: read each file and parse it with simdjson's DOM parser, on one
 // thread, or on as many threads as the machine has (one parser per thread).
 void read_and_simdjson(benchmark::State& state) {
@@ -176,6 +229,21 @@ void stats(benchmark::State& state, const varn::StatsFilter& filter) {
 }
 
 void stats_empty_filter(benchmark::State& state) { stats(state, {}); }
+
+// The three steps of get_stats_summary with an empty filter, apart: what dominates it.
+void stats_step(benchmark::State& state) {
+  auto& cache = filled_cache(static_cast<int>(state.range(0)));
+  const auto steam_id = cache.current_config()->steam_id;
+  const auto matching = cache.runs_matching({});
+  const auto summary = varn::compute_stats(matching.runs, matching.folds, matching.summaries, steam_id);
+  for (auto _ : state) {
+    switch (state.range(1)) {
+      case 0: benchmark::DoNotOptimize(cache.runs_matching({})); break;
+      case 1: benchmark::DoNotOptimize(varn::compute_stats(matching.runs, matching.folds, matching.summaries, steam_id)); break;
+      default: benchmark::DoNotOptimize(varn::to_json(summary)); break;
+    }
+  }
+}
 void stats_narrow_filter(benchmark::State& state) { stats(state, narrow_filter()); }
 
 void runs_page(benchmark::State& state) {
@@ -203,11 +271,19 @@ void watcher_update(benchmark::State& state) {
 
 #define VARN_SIZES ->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)
 BENCHMARK(populate)->Name("populate") VARN_SIZES->UseRealTime()->MinTime(3.0);
+BENCHMARK(populate_beside)->Name("populate_beside_filled/new_cache")->Args({5000, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(populate_beside)->Name("populate_beside_filled/refill")->Args({5000, 1})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(cold_start)->Name("cold_start_first_page")->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(read_and_simdjson)->Name("read_simdjson/1_thread")->Args({1000, 0})->Args({5000, 0})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(read_and_simdjson)->Name("read_simdjson/all_threads")->Args({1000, 1})->Args({5000, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(stats_empty_filter)->Name("get_stats_summary/empty_filter") VARN_SIZES;
+BENCHMARK(stats_step)->Name("get_stats_summary/step_runs_matching")->Args({5000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(stats_step)->Name("get_stats_summary/step_compute_stats")->Args({5000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(stats_step)->Name("get_stats_summary/step_to_json")->Args({5000, 2})->Unit(benchmark::kMillisecond);
 BENCHMARK(stats_narrow_filter)->Name("get_stats_summary/narrow_filter") VARN_SIZES;
 BENCHMARK(runs_page)->Name("get_runs_page") VARN_SIZES;
 BENCHMARK(watcher_update)->Name("watcher_update") VARN_SIZES;
@@ -220,6 +296,11 @@ long vm_rss_kb() {
   }
   return -1;
 }
+
+struct MemoryFigure {
+  double cache_mib = 0, disk_mib = 0;
+};
+MemoryFigure memory_5000;
 
 // Resident memory that a filled cache adds, against the corpus's size on disk. Measured
 // first, in a fresh process, with freed memory handed back between sizes.
@@ -236,8 +317,9 @@ void report_memory() {
       const long after = vm_rss_kb();
       const double mb = static_cast<double>(after - before) / 1024.0;
       const double disk = static_cast<double>(c.bytes) / (1024.0 * 1024.0);
-      std::printf("  %5d runs: %8.1f MiB resident, corpus %8.1f MiB on disk, ratio %.2f (goal < 1)\n",
+      std::printf("  %5d runs: %8.1f MiB resident, corpus %8.1f MiB on disk, ratio %.2f (goal <= 0.5)\n",
                   runs, mb, disk, mb / disk);
+      if (runs == 5000) memory_5000 = {mb, disk};
     }
     malloc_trim(0);
   }
@@ -264,14 +346,41 @@ int main(int argc, char** argv) {
     std::printf("  populate %s runs: %.1f ms, %.0f runs/s, %.1f MB/s\n", n, fill / 1e6,
                 reporter.get("populate/" + runs, "items_per_second"),
                 reporter.get("populate/" + runs, "bytes_per_second") / 1e6);
-    varn::bench::print_ratio(("  populate / read+simdjson, 1 thread, " + runs).c_str(), fill, one, "<= 2x");
-    varn::bench::print_ratio(("  populate / read+simdjson, all threads, " + runs).c_str(), fill, all, "<= 2x");
-    std::printf("  get_stats_summary %s runs: empty filter %.2f ms, narrow filter %.2f ms (goal < 100 ms at 5000)\n",
+    varn::bench::print_ratio(("  populate / read+simdjson, 1 thread, " + runs).c_str(), fill, one, "-");
+    varn::bench::print_ratio(("  populate / read+simdjson, all threads, " + runs).c_str(), fill, all, "<= 1.5x");
+    std::printf("  get_stats_summary %s runs: empty filter %.2f ms, narrow filter %.2f ms (goal < 30 ms at 5000)\n",
                 n, reporter.get("get_stats_summary/empty_filter/" + runs, "real_time_ns") / 1e6,
                 reporter.get("get_stats_summary/narrow_filter/" + runs, "real_time_ns") / 1e6);
     std::printf("  get_runs_page %s runs: %.2f ms; one watcher update: %.3f ms\n", n,
                 reporter.get("get_runs_page/" + runs, "real_time_ns") / 1e6,
                 reporter.get("watcher_update/" + runs, "real_time_ns") / 1e6);
   }
+  const double cold = reporter.get("cold_start_first_page/5000", "real_time_ns") / 1e6;
+  const double cold_fill = reporter.get("cold_start_first_page/5000", "fill_ms");
+  const double cold_page = reporter.get("cold_start_first_page/5000", "page_ms");
+  std::printf("  cold start to the first page, 5000 runs: %.1f ms = fill %.1f ms + first page %.1f ms; "
+              "dominated by the %s\n",
+              cold, cold_fill, cold_page, cold_fill >= cold_page ? "fill (reading and parsing)" : "first page");
+
+  std::printf("\naims (5000 runs):\n");
+  varn::bench::print_aim("populate / (read + simdjson DOM), all cores",
+                         reporter.get("populate/5000", "real_time_ns") / 1e6,
+                         reporter.get("read_simdjson/all_threads/5000", "real_time_ns") / 1e6, "ms", 1.5, true);
+  varn::bench::print_aim("refill over a filled cache / new cache fill",
+                         reporter.get("populate_beside_filled/refill/5000", "real_time_ns") / 1e6,
+                         reporter.get("populate_beside_filled/new_cache/5000", "real_time_ns") / 1e6, "ms", 1.1, true);
+  varn::bench::print_aim("memory of a filled cache / files on disk", memory_5000.cache_mib, memory_5000.disk_mib,
+                         "MiB", 0.5, true);
+  varn::bench::print_aim("one watcher update / 2 ms", reporter.get("watcher_update/5000", "real_time_ns") / 1e6, 2.0,
+                         "ms", 1.0, true);
+  varn::bench::print_aim("get_stats_summary, empty filter / 30 ms",
+                         reporter.get("get_stats_summary/empty_filter/5000", "real_time_ns") / 1e6, 30.0, "ms", 1.0,
+                         true);
+  // Both run on one thread: on a busy machine their CPU time shows what the wall time hides.
+  std::printf("AIM %-46s watcher update %.2f ms, get_stats_summary %.2f ms\n", "  (their CPU time)",
+              reporter.get("watcher_update/5000", "cpu_time_ns") / 1e6,
+              reporter.get("get_stats_summary/empty_filter/5000", "cpu_time_ns") / 1e6);
+  std::printf("AIM %-46s %10.2f ms    (fill %.1f ms, first page %.1f ms)\n", "cold start to the first page", cold,
+              cold_fill, cold_page);
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,15 +14,22 @@ namespace varn::bench {
 class KeepingReporter : public benchmark::ConsoleReporter {
  public:
   KeepingReporter() : ConsoleReporter(OO_Tabular) {}  // plain text: the figures go to logs
+  // With --benchmark_repetitions the median of the repetitions is kept (it also arrives
+  // alone under --benchmark_report_aggregates_only); otherwise the one run.
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const auto& run : runs) {
-      if (run.run_type != Run::RT_Iteration) continue;
-      auto& kept = counters_[run.benchmark_name()];
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type == Run::RT_Aggregate && !median) continue;
+      const std::string name = run.run_name.str();
+      if (!median && from_median_.count(name)) continue;
+      if (median) from_median_.insert(name);
+      auto& kept = counters_[name];
       for (const auto& [key, counter] : run.counters) kept[key] = counter.value;
-      kept["real_time_ns"] = run.GetAdjustedRealTime() *
-                             benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                             benchmark::GetTimeUnitMultiplier(run.time_unit);
+      const double to_ns = benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
+                           benchmark::GetTimeUnitMultiplier(run.time_unit);
+      kept["real_time_ns"] = run.GetAdjustedRealTime() * to_ns;
+      kept["cpu_time_ns"] = run.GetAdjustedCPUTime() * to_ns;
     }
   }
 
@@ -37,7 +45,23 @@ class KeepingReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, std::map<std::string, double>> counters_;
+  std::set<std::string> from_median_;
 };
+
+// One line per aim, prefixed "AIM" so that tools/bench.sh can gather them after all
+// programs ran: the figure, its reference, figure / reference, and the aim for that ratio.
+// `at_most`: the ratio must not exceed `aim`; else it must reach it.
+inline void print_aim(const char* what, double figure, double reference, const char* unit, double aim,
+                      bool at_most) {
+  if (figure <= 0 || reference <= 0) {
+    std::printf("AIM %-46s n/a\n", what);
+    return;
+  }
+  const double ratio = figure / reference;
+  const bool met = at_most ? ratio <= aim : ratio >= aim;
+  std::printf("AIM %-46s %10.2f %-5s ref %10.2f %-5s ratio %6.2fx  aim %s %.2fx  %s\n", what, figure, unit, reference,
+              unit, ratio, at_most ? "<=" : ">=", aim, met ? "met" : "MISSED");
+}
 
 inline void print_ratio(const char* label, double a, double b, const char* goal) {
   if (a <= 0 || b <= 0) {

@@ -133,12 +133,15 @@ int main(int argc, char** argv) {
   }
   std::printf("ratios:\n");
   varn::bench::print_ratio("  in memory: varn / simdjson", mbps("memory/varn"),
-                           mbps("memory/simdjson"), ">= 0.33x");
+                           mbps("memory/simdjson"), ">= 0.5x");
   varn::bench::print_ratio("  in memory: varn / nlohmann", mbps("memory/varn"),
                            mbps("memory/nlohmann"), ">= 5x");
   varn::bench::print_ratio("  with file I/O: varn / simdjson", mbps("file/varn"),
-                           mbps("file/simdjson"), ">= 0.33x");
+                           mbps("file/simdjson"), ">= 0.5x");
   varn::bench::print_ratio("  with file I/O: varn / nlohmann", mbps("file/varn"),
                            mbps("file/nlohmann"), ">= 5x");
+  std::printf("\naims:\n");
+  varn::bench::print_aim("reader: full records / simdjson DOM, 1 thread", mbps("memory/varn"),
+                         mbps("memory/simdjson"), "MB/s", 0.5, false);
   return 0;
 }

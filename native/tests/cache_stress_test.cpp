@@ -52,6 +52,9 @@ TEST_F(CacheStressTest, ReportsAndQueriesInterleave) {
     for (std::size_t i = 1; i < all.size(); ++i) ASSERT_GT(all[i - 1].timestamp, all[i].timestamp);
     const MatchingRuns matching = cache.runs_matching(only_a);
     ASSERT_EQ(matching.runs.size(), matching.summaries.size());
+    // Statistics read the shared id names while the watcher thread adds to them.
+    const StatsSummary stats = compute_stats(matching.runs, matching.folds, matching.summaries, config.steam_id);
+    ASSERT_EQ(stats.total_runs, matching.runs.size());
     if (auto run = cache.run_by_id(queries % 20 + 1)) {
       ASSERT_FALSE(run->players.empty());
     }

@@ -58,6 +58,12 @@ std::vector<std::uint64_t> timestamps(const std::vector<RunSummary>& list) {
   return out;
 }
 
+std::vector<std::uint64_t> timestamps(const std::vector<SharedSummary>& list) {
+  std::vector<std::uint64_t> out;
+  for (const auto& s : list) out.push_back(s->timestamp);
+  return out;
+}
+
 TEST_F(RunCacheTest, EmptyBeforeAnyPopulate) {
   EXPECT_FALSE(cache.current_config());
   EXPECT_TRUE(cache.all_summaries().empty());
@@ -212,6 +218,53 @@ TEST_F(RunCacheTest, RunsWrittenDuringAFillAreKept) {
   EXPECT_EQ(sink->events().size(), before + 1);
 }
 
+// Each watcher update puts its run in place; after every step the cache answers what a
+// fresh fill of the folder answers (newest first, the later path winning for one id).
+TEST_F(RunCacheTest, WatcherUpdatesMatchAFreshFill) {
+  for (const char* name : {"10.run", "30.run", "50.run"}) write_text(dir() / name, run_json("CHARACTER.OLD"));
+  populate(config);
+  struct Step {
+    WatchKind kind;
+    const char* name;
+    const char* character;  // null: the file is gone
+  };
+  const Step steps[] = {
+      {WatchKind::Create, "40.run", "CHARACTER.NEW"},   // between two runs
+      {WatchKind::Create, "5.run", "CHARACTER.NEW"},    // after the oldest
+      {WatchKind::Create, "90.run", "CHARACTER.NEW"},   // before the newest
+      {WatchKind::Modify, "30.run", "CHARACTER.EDIT"},  // replaced in place
+      {WatchKind::Remove, "50.run", nullptr},
+      {WatchKind::Create, "060.run", "CHARACTER.ZERO"},
+      {WatchKind::Create, "60.run", "CHARACTER.PLAIN"},  // same id, later path
+      {WatchKind::Remove, "060.run", nullptr},            // did not provide the run: kept
+      {WatchKind::Remove, "5.run", nullptr},
+      {WatchKind::Remove, "90.run", nullptr},
+  };
+  const auto characters = [](const std::vector<RunSummary>& list) {
+    std::vector<std::pair<std::uint64_t, std::string>> out;
+    for (const auto& s : list) out.emplace_back(s.timestamp, s.character);
+    return out;
+  };
+  for (const Step& step : steps) {
+    if (step.character) write_text(dir() / step.name, run_json(step.character));
+    else fs::remove(dir() / step.name);
+    WatchReport report;
+    report.kind = step.kind;
+    report.paths = {dir() / step.name};
+    ::testing::internal::CaptureStderr();
+    watches.made.back()->callback(report);
+    ::testing::internal::GetCapturedStderr();
+    FakeWatches other_watches;
+    RunCache fresh(other_watches.factory());
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(fresh.populate(config, sink));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(characters(cache.all_summaries()), characters(fresh.all_summaries())) << step.name;
+    EXPECT_EQ(timestamps(cache.runs_matching({}).summaries), timestamps(fresh.all_summaries())) << step.name;
+  }
+  EXPECT_EQ(timestamps(cache.all_summaries()), (std::vector<std::uint64_t>{60, 40, 30, 10}));
+}
+
 TEST_F(RunCacheTest, RelicQueryLooksAtEveryPlayerExactly) {
   write_text(dir() / "1.run", run_json());
   write_text(dir() / "2.run",
@@ -230,9 +283,11 @@ TEST_F(RunCacheTest, RunsMatchingListsCorrespond) {
   const MatchingRuns all = cache.runs_matching(StatsFilter{});
   ASSERT_EQ(all.runs.size(), 3u);
   ASSERT_EQ(all.summaries.size(), 3u);
+  ASSERT_EQ(all.folds.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(all.runs[i].first, all.summaries[i].timestamp);
-    EXPECT_EQ(all.runs[i].second->players.at(0).character, all.summaries[i].character);
+    EXPECT_EQ(all.runs[i].first, all.summaries[i]->timestamp);
+    EXPECT_EQ(all.runs[i].second->players.at(0).character, all.summaries[i]->character);
+    EXPECT_EQ(IdNames::text(all.folds[i]->character), all.summaries[i]->character);
   }
   StatsFilter only_a;
   only_a.characters = {"A"};

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
+#include "records/local_player.hpp"
 #include "stats_fixture.hpp"
 
 namespace varn {
@@ -118,6 +120,41 @@ TEST(StatsCards, LocalPlayerFollowsTheSteamId) {
     EXPECT_EQ(s.card_picks[0].card_id, c.picked) << c.steam_id;
     EXPECT_EQ(s.card_picks[0].character, c.character) << c.steam_id;
   }
+}
+
+// Inputs made ahead (as the cache does) give the answer made from the runs; one made for
+// another Steam id is not used.
+TEST(StatsCards, InputsMadeAheadGiveTheSameAnswer) {
+  auto runs = share({run(W, {with_deck("C.A", {card("A")}, {}, 5), with_deck("C.B", {card("B")}, {}, 1001)},
+                         {{point("monster", {choices({offer("A", true)}, 5), choices({offer("B", false)}, 1001)},
+                                 {room("ENCOUNTER.X")})}}),
+                     run(L, {with_deck("C.B", {card("B"), card("B")}, {}, 1001)})});
+  const std::vector<SharedSummary> summaries{std::make_shared<const RunSummary>(summary(2, "C.B", L)),
+                                             std::make_shared<const RunSummary>(summary(1, "C.A", W))};
+  const std::vector<RunSummary> values{*summaries[0], *summaries[1]};
+  const auto inputs_for = [&](std::optional<std::uint64_t> steam) {
+    std::vector<SharedFoldInput> out;
+    for (const auto& [id, r] : runs) out.push_back(std::make_shared<const RunFoldInput>(make_fold_input(*r, steam)));
+    return out;
+  };
+  for (const char* steam_id : {"1001", "5", ""}) {
+    const StatsSummary expected = compute_stats(runs, values, steam_id);
+    EXPECT_EQ(compute_stats(runs, inputs_for(parse_steam_id(steam_id)), summaries, steam_id), expected) << steam_id;
+    EXPECT_EQ(compute_stats(runs, inputs_for(1001), summaries, steam_id), expected) << steam_id;
+    EXPECT_EQ(compute_stats(runs, {}, summaries, steam_id), expected) << steam_id;
+  }
+}
+
+TEST(StatsCards, IdNamesNumberEachTextOnceAcrossThreads) {
+  std::vector<std::uint32_t> seen(8);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < seen.size(); ++t)
+    threads.emplace_back([&seen, t] { seen[t] = IdNames::id("CARD.FX_SHARED_" + std::string(40, 'X')); });
+  for (auto& t : threads) t.join();
+  for (const std::uint32_t id : seen) EXPECT_EQ(id, seen[0]);
+  EXPECT_EQ(IdNames::text(seen[0]), "CARD.FX_SHARED_" + std::string(40, 'X'));
+  EXPECT_NE(IdNames::id("CARD.FX_OTHER"), seen[0]);
+  EXPECT_EQ(IdNames::text(IdNames::id("")), "");
 }
 
 }  // namespace

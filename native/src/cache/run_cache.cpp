@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 #include "core/files.hpp"
 #include "core/read_file.hpp"
 #include "core/log.hpp"
 #include "library/history.hpp"
+#include "records/local_player.hpp"
 #include "records/read_run_file.hpp"
 #include "records/run_summary.hpp"
-#include "records/run_order.hpp"
 
 namespace varn {
 
@@ -25,6 +27,22 @@ struct NullSink final : EventSink {
 
 void emit_runs_updated(EventSink& app) {
   [[maybe_unused]] auto ignored = app.emit("runs-updated", "null");
+}
+
+// The run with its summary and its statistics input, the latter two made here so that
+// queries find them ready. All three share one allocation: the input refers into the run.
+CachedRun make_cached_run(RunFile&& parsed, std::uint64_t id, const std::string& steam_id, const fs::path& path) {
+  struct Parsed {
+    RunFile run;
+    RunFoldInput fold;
+    RunSummary summary;
+  };
+  auto all = std::make_shared<Parsed>();
+  all->run = std::move(parsed);  // the reader sizes every list exactly: nothing to compact
+  all->fold = make_fold_input(all->run, parse_steam_id(steam_id));
+  all->summary = build_run_summary(all->run, id, steam_id);
+  return CachedRun{std::shared_ptr<const RunFile>(all, &all->run), SharedFoldInput(all, &all->fold),
+                   SharedSummary(all, &all->summary), path.filename()};
 }
 
 // Reads every wanted file and builds its summary on a few threads; slot i holds the
@@ -44,9 +62,7 @@ std::vector<std::optional<Result<CachedRun>>> read_all(const std::vector<fs::pat
           results[i].emplace(std::move(run).take_error());
           continue;
         }
-        auto shared = std::make_shared<const RunFile>(std::move(*run));
-        RunSummary summary = build_run_summary(*shared, *ids[i], steam_id);
-        results[i].emplace(CachedRun{std::move(shared), std::move(summary), paths[i].filename()});
+        results[i].emplace(make_cached_run(std::move(*run), *ids[i], steam_id, paths[i]));
       } catch (const std::bad_alloc&) {
         // One run that does not fit fails alone; nothing may escape a parsing thread.
         results[i].emplace(make_error("Failed to read " + path_text(paths[i]) + ": out of memory"));
@@ -54,7 +70,7 @@ std::vector<std::optional<Result<CachedRun>>> read_all(const std::vector<fs::pat
     }
   };
   const std::size_t threads =
-      std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), paths.size() / 16), 1, 8);
+      std::max<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), paths.size() / 16), 1);
   std::vector<std::thread> pool;
   try {
     for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
@@ -133,11 +149,35 @@ void RunCache::stop_watch() {
   }
 }
 
-void RunCache::rebuild_sorted(RunData& data) {
-  data.summaries.clear();
-  data.summaries.reserve(data.runs.size());
-  for (const auto& [id, cached] : data.runs) data.summaries.push_back(cached.summary);
-  sort_summaries_newest_first(data.summaries);
+namespace {
+template <class Runs>
+auto place_of(Runs& runs, std::uint64_t id) {
+  return std::lower_bound(runs.begin(), runs.end(), id,
+                          [](const CachedRun& run, std::uint64_t wanted) { return run.summary->timestamp > wanted; });
+}
+}  // namespace
+
+std::vector<CachedRun>::iterator RunCache::RunData::find_place(std::uint64_t id) { return place_of(runs, id); }
+
+std::vector<CachedRun>::const_iterator RunCache::RunData::find(std::uint64_t id) const {
+  const auto it = place_of(runs, id);
+  return it != runs.end() && it->summary->timestamp == id ? it : runs.end();
+}
+
+RunCache::Dropper::~Dropper() {
+  std::lock_guard lock(mutex_);
+  if (thread_.joinable()) thread_.join();
+}
+
+void RunCache::Dropper::drop(std::vector<CachedRun> runs) {
+  if (runs.empty()) return;
+  std::lock_guard lock(mutex_);
+  if (thread_.joinable()) thread_.join();
+  try {
+    thread_ = std::thread([dropped = std::move(runs)]() mutable { dropped = {}; });
+  } catch (const std::system_error&) {
+    // Without a thread the runs are freed here, as before.
+  }
 }
 
 Result<void> RunCache::populate(const AppConfig& config, std::shared_ptr<EventSink> app) {
@@ -158,6 +198,7 @@ RunCache::RunData RunCache::read_runs(const std::vector<fs::path>& paths, const 
 
   // In path order: skip lines in that order, and the later path wins for one id.
   RunData fresh;
+  fresh.runs.reserve(paths.size());
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (!read[i]) continue;
     Result<CachedRun>& run = *read[i];
@@ -165,10 +206,22 @@ RunCache::RunData RunCache::read_runs(const std::vector<fs::path>& paths, const 
       skipped.emplace_back(paths[i], run.error());
       continue;
     }
-    fresh.runs.insert_or_assign(*ids[i], std::move(*run));
+    fresh.runs.push_back(std::move(*run));
   }
   read.clear();
-  rebuild_sorted(fresh);
+  // Newest first; the stable sort keeps path order within one id, so the last of each
+  // group is the later path.
+  std::stable_sort(fresh.runs.begin(), fresh.runs.end(), [](const CachedRun& a, const CachedRun& b) {
+    return a.summary->timestamp > b.summary->timestamp;
+  });
+  auto kept = fresh.runs.begin();
+  for (auto it = fresh.runs.begin(); it != fresh.runs.end(); ++it) {
+    const auto next = std::next(it);
+    if (next != fresh.runs.end() && next->summary->timestamp == it->summary->timestamp) continue;
+    if (kept != it) *kept = std::move(*it);
+    ++kept;
+  }
+  fresh.runs.erase(kept, fresh.runs.end());
   return fresh;
 }
 
@@ -208,7 +261,7 @@ Result<void> RunCache::fill(const AppConfig& config, const std::shared_ptr<Event
     std::unique_lock lock(data_lock_);
     std::swap(data_, fresh);
   }
-  fresh = RunData{};  // drop the old runs outside the lock
+  dropper_.drop(std::move(fresh.runs));  // the old runs, outside the lock and off this thread
   {
     std::unique_lock lock(config_lock_);
     config_ = config;
@@ -232,43 +285,41 @@ std::optional<AppConfig> RunCache::current_config() const {
 }
 
 std::vector<RunSummary> RunCache::all_summaries() const {
+  std::vector<RunSummary> out;
   std::shared_lock lock(data_lock_);
-  return data_.summaries;
+  out.reserve(data_.runs.size());
+  for (const CachedRun& cached : data_.runs) out.push_back(*cached.summary);
+  return out;
 }
 
 std::shared_ptr<const RunFile> RunCache::run_by_id(std::uint64_t id) const {
   std::shared_lock lock(data_lock_);
-  const auto it = data_.runs.find(id);
-  return it == data_.runs.end() ? nullptr : it->second.run;
+  const auto it = data_.find(id);
+  return it == data_.runs.end() ? nullptr : it->run;
 }
 
 MatchingRuns RunCache::runs_matching(const StatsFilter& filter) const {
   MatchingRuns out;
   std::shared_lock lock(data_lock_);
-  // Newest first, as the summaries: the hash map's own order changes with every watcher
-  // update, and the statistics keep the input order among ties.
-  for (const RunSummary& summary : data_.summaries) {
-    if (!filter.matches(summary)) continue;
-    const auto it = data_.runs.find(summary.timestamp);
-    if (it == data_.runs.end()) continue;
-    out.runs.emplace_back(it->first, it->second.run);
-    out.summaries.push_back(summary);
+  // Newest first: the statistics keep the input order among ties.
+  for (const CachedRun& cached : data_.runs) {
+    if (!filter.matches(*cached.summary)) continue;
+    out.runs.emplace_back(cached.summary->timestamp, cached.run);
+    out.folds.push_back(cached.fold);
+    out.summaries.push_back(cached.summary);
   }
   return out;
 }
 
 std::vector<RunSummary> RunCache::summaries_with_relic(std::string_view relic_id) const {
   std::vector<RunSummary> out;
-  {
-    std::shared_lock lock(data_lock_);
-    for (const auto& [id, cached] : data_.runs) {
-      const bool held = std::any_of(cached.run->players.begin(), cached.run->players.end(), [&](const Player& p) {
-        return std::any_of(p.relics.begin(), p.relics.end(), [&](const PlayerRelic& r) { return r.id == relic_id; });
-      });
-      if (held) out.push_back(cached.summary);
-    }
+  std::shared_lock lock(data_lock_);
+  for (const CachedRun& cached : data_.runs) {
+    const bool held = std::any_of(cached.run->players.begin(), cached.run->players.end(), [&](const Player& p) {
+      return std::any_of(p.relics.begin(), p.relics.end(), [&](const PlayerRelic& r) { return r.id == relic_id; });
+    });
+    if (held) out.push_back(*cached.summary);
   }
-  sort_summaries_newest_first(out);
   return out;
 }
 
@@ -289,7 +340,7 @@ void RunCache::reconcile(const WatchReport& report, EventSink& app, const std::s
     std::unique_lock lock(data_lock_);
     std::swap(data_, fresh);
   }
-  fresh = RunData{};
+  dropper_.drop(std::move(fresh.runs));
   emit_runs_updated(app);
 }
 
@@ -327,32 +378,37 @@ void RunCache::handle_watch_event(const WatchReport& report, EventSink& app, con
       log_line("Watcher: skip " + path_text(path) + ": " + run.error());
       continue;
     }
-    auto shared = std::make_shared<const RunFile>(std::move(*run));
-    RunSummary summary = build_run_summary(*shared, *id, steam_id);
-    changes.push_back({*id, path.filename(), CachedRun{std::move(shared), std::move(summary), path.filename()}});
+    changes.push_back({*id, path.filename(), make_cached_run(std::move(*run), *id, steam_id, path)});
   }
 
   std::uint64_t updated = 0;
   bool removed = false;
+  std::vector<CachedRun> dropped;  // freed after the lock is released
   {
     std::unique_lock lock(data_lock_);
     for (auto& change : changes) {
+      const auto place = data_.find_place(change.id);
+      const bool present = place != data_.runs.end() && place->summary->timestamp == change.id;
       if (!change.run) {
         // A removal drops the run only when this file provided it ("0123.run" going leaves
         // the run of "123.run").
-        const auto it = data_.runs.find(change.id);
-        if (it != data_.runs.end() && it->second.file == change.file) {
-          data_.runs.erase(it);
+        if (present && place->file == change.file) {
+          dropped.push_back(std::move(*place));
+          data_.runs.erase(place);
           removed = true;
         }
         continue;
       }
-      data_.runs.insert_or_assign(change.id, std::move(*change.run));
+      if (present) {
+        dropped.push_back(std::exchange(*place, std::move(*change.run)));
+      } else {
+        data_.runs.insert(place, std::move(*change.run));
+      }
       ++updated;
     }
-    if (updated == 0 && !removed) return;
-    rebuild_sorted(data_);
   }
+  dropped.clear();
+  if (updated == 0 && !removed) return;
   if (updated > 0) log_line("Cache updated: " + std::to_string(updated) + " new/modified run(s)");
   emit_runs_updated(app);
 }

@@ -10,7 +10,7 @@
 #include <shared_mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -24,17 +24,22 @@
 
 namespace varn {
 
-// Parsed runs never change after reading, so the cache and its readers share them.
+// Parsed runs never change after reading, so the cache and its readers share them. The
+// run id is the summary's timestamp.
+// Run, statistics input and summary share one allocation.
 struct CachedRun {
   std::shared_ptr<const RunFile> run;
-  RunSummary summary;
+  SharedFoldInput fold;  // made for the configured Steam id
+  std::shared_ptr<const RunSummary> summary;
   std::filesystem::path file;  // the file name that provided the run: only its removal drops it
 };
 
-// The runs whose summary passes a filter; element i of both lists is the same run.
+// The runs whose summary passes a filter; element i of every list is the same run. Shared,
+// not copied: the statistics read thousands of them.
 struct MatchingRuns {
   std::vector<SharedRun> runs;
-  std::vector<RunSummary> summaries;
+  std::vector<SharedFoldInput> folds;
+  std::vector<SharedSummary> summaries;
 };
 
 class RunCache {
@@ -60,11 +65,27 @@ class RunCache {
   void handle_watch_event(const WatchReport& report, EventSink& app, const std::string& steam_id);
 
  private:
+  // Newest first (run id descending). Ids are unique, so the order has no ties, and a watcher
+  // update finds its place by binary search instead of sorting every run again.
   struct RunData {
-    std::unordered_map<std::uint64_t, CachedRun> runs;
-    std::vector<RunSummary> summaries;
+    std::vector<CachedRun> runs;
+    std::vector<CachedRun>::iterator find_place(std::uint64_t id);
+    std::vector<CachedRun>::const_iterator find(std::uint64_t id) const;
   };
-  static void rebuild_sorted(RunData& data);
+  // Frees dropped runs on a thread of its own: freeing thousands of parsed runs would
+  // otherwise hold up the fill or update that replaced them.
+  class Dropper {
+   public:
+    Dropper() = default;
+    Dropper(const Dropper&) = delete;
+    Dropper& operator=(const Dropper&) = delete;
+    ~Dropper();
+    void drop(std::vector<CachedRun> runs);
+
+   private:
+    std::mutex mutex_;
+    std::thread thread_;
+  };
   // The runs of `paths` read afresh; the skipped files with their errors, in path order.
   static RunData read_runs(const std::vector<std::filesystem::path>& paths, const std::string& steam_id,
                            std::vector<std::pair<std::filesystem::path, std::string>>& skipped);
@@ -73,6 +94,7 @@ class RunCache {
   void stop_watch();
 
   WatcherFactory make_watcher_;
+  Dropper dropper_;
   mutable std::shared_mutex data_lock_;
   RunData data_;
   mutable std::shared_mutex config_lock_;

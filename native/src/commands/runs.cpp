@@ -99,7 +99,7 @@ Result<std::string> get_stats_summary(const StatsFilter& filter, const RunCache&
   auto config = cached_config(cache);
   if (!config) return std::move(config).take_error();
   const MatchingRuns matching = cache.runs_matching(filter);
-  return to_json(compute_stats(matching.runs, matching.summaries, config->steam_id));
+  return to_json(compute_stats(matching.runs, matching.folds, matching.summaries, config->steam_id));
 }
 
 Result<std::string> get_runs_for_relic(std::string_view relic_id, const RunCache& cache) {

@@ -20,24 +20,6 @@
 namespace varn {
 namespace {
 
-// Ids are short ASCII texts hashed hundreds of times per run: a word-at-a-time mix is much
-// cheaper than the general byte hash and spreads them as well.
-std::size_t hash_text(std::string_view text) {
-  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ text.size();
-  const char* p = text.data();
-  std::size_t n = text.size();
-  for (; n >= 8; p += 8, n -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    h = (h ^ word) * 0xbf58476d1ce4e5b9ULL;
-    h ^= h >> 31;
-  }
-  std::uint64_t tail = 0;
-  for (std::size_t i = 0; i < n; ++i) tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
-  h = (h ^ tail) * 0x94d049bb133111ebULL;
-  return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
 struct TextHash {
   std::size_t operator()(std::string_view text) const { return hash_text(text); }
 };
@@ -78,6 +60,27 @@ class FirstSeenMap {
   std::deque<std::pair<K, V>> entries_;
 };
 
+// The same for keys that are small numbers (interned ids): a plain index instead of hashing.
+template <class V>
+class DenseFirstSeenMap {
+ public:
+  V& operator[](std::uint32_t key) {
+    if (key >= slot_.size()) slot_.resize(std::size_t{key} + 1, 0);
+    std::uint32_t& slot = slot_[key];
+    if (slot == 0) {
+      entries_.emplace_back(key, V{});
+      slot = static_cast<std::uint32_t>(entries_.size());
+    }
+    return entries_[slot - 1].second;
+  }
+  auto begin() const { return entries_.begin(); }
+  auto end() const { return entries_.end(); }
+
+ private:
+  std::vector<std::uint32_t> slot_;  // 1 + entry index, 0 when absent
+  std::vector<std::pair<std::uint32_t, V>> entries_;  // callers never keep a reference across inserts
+};
+
 template <class V, class... K>
 using TupleMap = FirstSeenMap<std::tuple<K...>, V, TupleHash>;
 template <class V>
@@ -111,7 +114,7 @@ struct EncounterEntry {
   std::uint64_t total = 0;  // signed 64-bit sum kept in unsigned form so it wraps
   std::uint32_t count = 0;
   const std::vector<std::string>* monster_ids = nullptr;
-  std::vector<std::pair<std::string_view, std::uint32_t>> type_counts;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> type_counts;  // (type name, count)
 };
 
 struct ActHpEntry {
@@ -137,7 +140,6 @@ struct PickCounts {
 };
 struct DeckCounts {
   std::uint32_t in_wins = 0, in_losses = 0;
-  std::size_t last_run = 0;  // 1 + index of the run that counted this card last
 };
 struct RelicCounts {
   std::uint32_t count = 0, runs_with = 0, wins_with = 0;
@@ -146,42 +148,14 @@ struct PotionCounts {
   std::uint32_t obtained = 0, used = 0;
 };
 
-template <class Card>
-bool upgraded(const Card& card) {
-  return card.current_upgrade_level.value_or(0) != 0;
-}
-
-bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 // Everything keyed by the run's character, found once per run.
+// Cards are keyed by (card id << 1 | upgraded).
 struct CharacterTables {
-  TupleMap<PickCounts, std::string_view, bool> picks;
-  TupleMap<DeckCounts, std::string_view, bool> deck;
-  TextMap<RelicCounts> relics;
+  DenseFirstSeenMap<PickCounts> picks;
+  DenseFirstSeenMap<DeckCounts> deck;
+  DenseFirstSeenMap<RelicCounts> relics;
   std::uint32_t won = 0, lost = 0;  // runs with a local player
 };
-
-// An encounter name without building it: "ENCOUNTER." + rest when prefixed, else rest.
-struct EncounterKey {
-  bool prefixed = false;
-  std::string_view rest;
-  friend bool operator==(const EncounterKey&, const EncounterKey&) = default;
-};
-struct EncounterKeyHash {
-  std::size_t operator()(const EncounterKey& k) const { return hash_text(k.rest) ^ k.prefixed; }
-};
-
-std::optional<EncounterKey> encounter_key(const Room& room) {
-  constexpr std::string_view kEncounter = "ENCOUNTER.";
-  if (room.model_id && !room.model_id->empty()) {
-    const std::string_view id = *room.model_id;
-    if (starts_with(id, kEncounter)) return EncounterKey{true, id.substr(kEncounter.size())};
-    if (starts_with(id, "EVENT.")) return EncounterKey{false, id};
-    return EncounterKey{true, id};
-  }
-  if (room.monster_ids.empty()) return std::nullopt;
-  return EncounterKey{true, room.monster_ids.front()};
-}
 
 // part / whole * 100, division first (1 / 3 * 100 is 33.33333333333333, not 100 / 3's
 // 33.333333333333336); 0 for a zero whole.
@@ -197,7 +171,7 @@ std::uint64_t act_key(std::uint32_t act, RunResult result) {
 
 class Fold {
  public:
-  explicit Fold(std::string_view steam_id) : steam_id_(parse_steam_id(steam_id)) {}
+  Fold() = default;
 
   void add_summary(const RunSummary& s) {
     totals_.add(s.result);
@@ -218,98 +192,73 @@ class Fold {
     out_.death_hp.push_back({s.final_max_hp, s.result});
   }
 
-  void add_run(const RunFile& run) {
-    const RunResult result = run_result(run);
-    const Player* player = local_player(run, steam_id_);
-    const std::string_view character = player ? std::string_view(player->character) : std::string_view();
-
-    CharacterTables& tables = by_run_character_[character];
+  void add_run(const RunFoldInput& run) {
+    const RunResult result = run.result;
+    CharacterTables& tables = by_run_character_[run.character];
     ++run_count_;
-    if (player) add_deck_and_relics(*player, tables, result);
+    if (run.has_player) add_deck_and_relics(run, tables);
 
-    std::uint32_t act_index = 0;
-    for (const auto& act : run.map_point_history) {
-      std::uint32_t points = 0;
-      double hp_sum = 0;
-      GoldSums gold;
-      for (const auto& point : act) {
-        const PlayerStats* stats = local_stats(point, steam_id_);
-        if (!stats) continue;
-        if (point.map_point_type != "shop") add_card_choices(*stats, tables);
-        add_damage(point, *stats);
-        add_potions(*stats);
-        ++points;
-        hp_sum += stats->current_hp;
-        gold.add({double(stats->gold_gained), double(stats->gold_spent), double(stats->gold_lost),
-                  double(stats->gold_stolen)});
+    for (const auto& pick : run.picks) {
+      auto& counts = tables.picks[pick.card];
+      ++counts.offered;
+      if (pick.picked) ++counts.picked;
+    }
+    for (const auto& damage : run.damage) add_damage(damage);
+    for (const auto& potion : run.potions) {
+      auto& counts = potions_[potion.potion];
+      ++(potion.used ? counts.used : counts.obtained);
+    }
+    if (result != RunResult::Abandon) {
+      std::uint32_t act_index = 0;
+      for (const auto& act : run.acts) {
+        if (act.points != 0) {
+          auto& hp = act_hp_[act_key(act_index, result)];
+          hp.sum_of_means += act.hp_sum / act.points;
+          ++hp.runs;
+          auto& g = act_gold_[act_key(act_index, result)];
+          g.sums.add({act.gained, act.spent, act.lost, act.stolen});
+          g.points += act.points;
+        }
+        ++act_index;
       }
-      if (result != RunResult::Abandon && points != 0) {
-        auto& hp = act_hp_[act_key(act_index, result)];
-        hp.sum_of_means += hp_sum / points;
-        ++hp.runs;
-        auto& g = act_gold_[act_key(act_index, result)];
-        g.sums.add(gold);
-        g.points += points;
-      }
-      ++act_index;
     }
     out_.run_durations.push_back({run.run_time, result});
   }
 
-  StatsSummary finish(std::span<const RunSummary> summaries) &&;
+  StatsSummary finish(std::span<const RunSummary* const> summaries) &&;
 
  private:
-  void add_deck_and_relics(const Player& player, CharacterTables& tables, RunResult result) {
-    out_.deck_sizes.push_back({static_cast<std::uint32_t>(player.deck.size()), result});
+  void add_deck_and_relics(const RunFoldInput& run, CharacterTables& tables) {
+    const RunResult result = run.result;
+    out_.deck_sizes.push_back({run.deck_size, result});
     if (result != RunResult::Abandon) {
       const bool win = result == RunResult::Win;
       ++(win ? tables.won : tables.lost);
-      for (const auto& card : player.deck) {
-        // Each distinct (id, upgraded) counts once per run, however many copies the deck holds.
-        auto& counts = tables.deck[{card.id, upgraded(card)}];
-        if (counts.last_run == run_count_) continue;
-        counts.last_run = run_count_;
+      // Each distinct (id, upgraded) counts once per run, however many copies the deck holds.
+      for (const std::uint32_t card : run.deck_cards) {
+        auto& counts = tables.deck[card];
         ++(win ? counts.in_wins : counts.in_losses);
       }
     }
-    for (const auto& relic : player.relics) {
-      auto& counts = tables.relics[relic.id];
+    for (const std::uint32_t relic : run.relics) {
+      auto& counts = tables.relics[relic];
       ++counts.count;
       ++counts.runs_with;
       if (result == RunResult::Win) ++counts.wins_with;
     }
   }
 
-  static void add_card_choices(const PlayerStats& stats, CharacterTables& tables) {
-    for (const auto& choice : stats.card_choices) {
-      auto& counts = tables.picks[{choice.card.id, upgraded(choice.card)}];
-      ++counts.offered;
-      if (choice.was_picked) ++counts.picked;
-    }
-  }
-
-  void add_damage(const MapPoint& point, const PlayerStats& stats) {
-    if (stats.damage_taken <= 0 || point.map_point_type == "ancient" || point.rooms.empty()) return;
-    const Room& room = point.rooms.front();
-    const auto key = encounter_key(room);
-    if (!key) return;
-    auto& entry = encounters_[*key];
-    if (!entry.monster_ids) entry.monster_ids = &room.monster_ids;
-    entry.total += static_cast<std::uint64_t>(static_cast<std::int64_t>(stats.damage_taken));
+  void add_damage(const RunFoldInput::Damage& damage) {
+    auto& entry = encounters_[damage.encounter];
+    if (!entry.monster_ids) entry.monster_ids = damage.monster_ids;
+    entry.total += static_cast<std::uint64_t>(static_cast<std::int64_t>(damage.amount));
     ++entry.count;
-    const std::string_view type = point.map_point_type;
     auto t = std::find_if(entry.type_counts.begin(), entry.type_counts.end(),
-                          [&](const auto& tc) { return tc.first == type; });
-    if (t == entry.type_counts.end()) entry.type_counts.emplace_back(type, 1);
+                          [&](const auto& tc) { return tc.first == damage.type; });
+    if (t == entry.type_counts.end()) entry.type_counts.emplace_back(damage.type, 1);
     else ++t->second;
   }
 
-  void add_potions(const PlayerStats& stats) {
-    for (const auto& choice : stats.potion_choices) ++potions_[choice.choice].obtained;
-    for (const auto& used : stats.potion_used) ++potions_[used].used;
-  }
-
-  std::optional<std::uint64_t> steam_id_;
   StatsSummary out_;
   std::size_t run_count_ = 0;
 
@@ -323,9 +272,9 @@ class Fold {
   TupleMap<std::uint32_t, std::string_view, std::string_view, std::string_view, std::string_view> killers_;
   TupleMap<std::uint32_t, std::string_view, std::string_view> act_deaths_;
 
-  TextMap<CharacterTables> by_run_character_;
-  TextMap<PotionCounts> potions_;
-  FirstSeenMap<EncounterKey, EncounterEntry, EncounterKeyHash> encounters_;
+  DenseFirstSeenMap<CharacterTables> by_run_character_;
+  DenseFirstSeenMap<PotionCounts> potions_;
+  DenseFirstSeenMap<EncounterEntry> encounters_;
   FirstSeenMap<std::uint64_t, ActHpEntry> act_hp_;
   FirstSeenMap<std::uint64_t, ActGoldEntry> act_gold_;
 };
@@ -345,7 +294,7 @@ std::vector<PeriodStat> period_list(std::unordered_map<std::string, ResultCounts
 RunResult result_of_key(std::uint64_t key) { return static_cast<RunResult>(key & 0xff); }
 std::uint32_t act_of_key(std::uint64_t key) { return static_cast<std::uint32_t>(key >> 8); }
 
-StatsSummary Fold::finish(std::span<const RunSummary> summaries) && {
+StatsSummary Fold::finish(std::span<const RunSummary* const> summaries) && {
   StatsSummary& s = out_;
   const auto n = static_cast<std::uint32_t>(summaries.size());
   s.total_runs = n;
@@ -365,10 +314,10 @@ StatsSummary Fold::finish(std::span<const RunSummary> summaries) && {
     }
   }
 
-  std::vector<const RunSummary*> newest_first;
-  newest_first.reserve(summaries.size());
-  for (const auto& summary : summaries) newest_first.push_back(&summary);
-  sort_runs_newest_first(newest_first);
+  std::vector<const RunSummary*> newest_first(summaries.begin(), summaries.end());
+  // The cache hands them over newest first already; a stable sort would keep that order.
+  const auto newer = [](const RunSummary* a, const RunSummary* b) { return a->timestamp > b->timestamp; };
+  if (!std::is_sorted(newest_first.begin(), newest_first.end(), newer)) sort_runs_newest_first(newest_first);
   bool current_open = true;
   std::uint32_t streak = 0;
   for (const RunSummary* run : newest_first) {
@@ -418,16 +367,15 @@ StatsSummary Fold::finish(std::span<const RunSummary> summaries) && {
     // on the runs alone, not on the order they came in.
     std::string_view type;
     std::uint32_t best = 0;
-    for (const auto& [t, count] : e.type_counts) {
+    for (const auto& [type_id, count] : e.type_counts) {
+      const std::string_view t = IdNames::text(type_id);
       if (count > best || (count == best && t < type)) {
         best = count;
         type = t;
       }
     }
     const auto total = static_cast<std::int64_t>(e.total);
-    std::string name = key.prefixed ? "ENCOUNTER." : "";
-    name += key.rest;
-    s.damage_taken_by_encounter.push_back({std::move(name), std::string(type),
+    s.damage_taken_by_encounter.push_back({std::string(IdNames::text(key)), std::string(type),
                                            e.count == 0 ? 0.0 : static_cast<double>(total) / e.count, total,
                                            e.count, *e.monster_ids});
   }
@@ -445,35 +393,93 @@ StatsSummary Fold::finish(std::span<const RunSummary> summaries) && {
   }
   sort_gold_by_act(s.gold_by_act);
 
-  for (const auto& [character_view, t] : by_run_character_) {
-    const std::string character(character_view);
-    for (const auto& [key, c] : t.picks) {
-      const auto& [id, up] = key;
-      s.card_picks.push_back({std::string(id), character, up, c.offered, c.picked, percentage(c.picked, c.offered)});
-    }
-    for (const auto& [key, c] : t.deck) {
-      const auto& [id, up] = key;
-      s.deck_cards.push_back({std::string(id), character, up, c.in_wins, c.in_losses, t.won, t.lost});
-    }
-    for (const auto& [id, c] : t.relics) s.relic_stats.push_back({std::string(id), character, c.count, c.runs_with, c.wins_with});
+  auto card_id = [](std::uint32_t key) { return std::string(IdNames::text(key >> 1)); };
+  for (const auto& [character_id, t] : by_run_character_) {
+    const std::string character(IdNames::text(character_id));
+    for (const auto& [key, c] : t.picks)
+      s.card_picks.push_back({card_id(key), character, (key & 1) != 0, c.offered, c.picked, percentage(c.picked, c.offered)});
+    for (const auto& [key, c] : t.deck)
+      s.deck_cards.push_back({card_id(key), character, (key & 1) != 0, c.in_wins, c.in_losses, t.won, t.lost});
+    for (const auto& [id, c] : t.relics)
+      s.relic_stats.push_back({std::string(IdNames::text(id)), character, c.count, c.runs_with, c.wins_with});
   }
   sort_card_picks(s.card_picks);
   sort_deck_cards(s.deck_cards);
   sort_relic_stats(s.relic_stats);
-  for (const auto& [id, c] : potions_) s.potion_stats.push_back({std::string(id), c.obtained, c.used});
+  for (const auto& [id, c] : potions_) s.potion_stats.push_back({std::string(IdNames::text(id)), c.obtained, c.used});
   sort_potion_stats(s.potion_stats);
 
   return std::move(out_);
+}
+
+// The fold is bound by memory latency: each run's data lies in its own allocation, so the
+// next runs' data is asked for a few steps ahead.
+void prefetch_lines(const void* start, std::size_t bytes) {
+  const char* p = static_cast<const char*>(start);
+  for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+}
+
+template <class T>
+void prefetch_front(const std::vector<T>& list) {
+  prefetch_lines(list.data(), std::min<std::size_t>(list.size() * sizeof(T), 4096));
+}
+
+void prefetch_summary(const RunSummary& s) {
+  prefetch_lines(&s, sizeof(RunSummary));
+  __builtin_prefetch(s.character.data());
+  __builtin_prefetch(s.killed_by.data());
+  __builtin_prefetch(s.last_act.data());
+}
+
+void prefetch_input(const RunFoldInput& in) {
+  prefetch_front(in.picks);
+  prefetch_front(in.damage);
+  prefetch_front(in.potions);
+  prefetch_front(in.deck_cards);
+  prefetch_front(in.relics);
+  prefetch_front(in.acts);
+}
+
+StatsSummary fold_runs(std::span<const SharedRun> runs, std::span<const SharedFoldInput> inputs,
+                       std::span<const RunSummary* const> summaries, std::string_view steam_id) {
+  const auto steam = parse_steam_id(steam_id);
+  constexpr std::size_t kAhead = 4;
+  Fold fold;
+  for (std::size_t i = 0; i < summaries.size(); ++i) {
+    if (i + 2 * kAhead < summaries.size()) prefetch_lines(summaries[i + 2 * kAhead], sizeof(RunSummary));
+    if (i + kAhead < summaries.size()) prefetch_summary(*summaries[i + kAhead]);
+    fold.add_summary(*summaries[i]);
+  }
+  const auto input_at = [&](std::size_t i) { return i < inputs.size() ? inputs[i].get() : nullptr; };
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (const RunFoldInput* ahead = input_at(i + 2 * kAhead)) prefetch_lines(ahead, sizeof(RunFoldInput));
+    if (const RunFoldInput* ahead = input_at(i + kAhead)) prefetch_input(*ahead);
+    const RunFoldInput* input = input_at(i);
+    if (input && input->steam_id == steam) {
+      fold.add_run(*input);
+    } else {
+      fold.add_run(make_fold_input(*runs[i].second, steam));
+    }
+  }
+  return std::move(fold).finish(summaries);
 }
 
 }  // namespace
 
 StatsSummary compute_stats(std::span<const SharedRun> runs, std::span<const RunSummary> summaries,
                            std::string_view steam_id) {
-  Fold fold(steam_id);
-  for (const auto& summary : summaries) fold.add_summary(summary);
-  for (const auto& [id, run] : runs) fold.add_run(*run);
-  return std::move(fold).finish(summaries);
+  std::vector<const RunSummary*> views;
+  views.reserve(summaries.size());
+  for (const RunSummary& summary : summaries) views.push_back(&summary);
+  return fold_runs(runs, {}, views, steam_id);
+}
+
+StatsSummary compute_stats(std::span<const SharedRun> runs, std::span<const SharedFoldInput> inputs,
+                           std::span<const SharedSummary> summaries, std::string_view steam_id) {
+  std::vector<const RunSummary*> views;
+  views.reserve(summaries.size());
+  for (const SharedSummary& summary : summaries) views.push_back(summary.get());
+  return fold_runs(runs, inputs, views, steam_id);
 }
 
 }  // namespace varn

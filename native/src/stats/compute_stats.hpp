@@ -9,6 +9,7 @@
 #include "records/run_file.hpp"
 #include "records/stats_summary.hpp"
 #include "records/summary.hpp"
+#include "stats/fold_input.hpp"
 
 namespace varn {
 
@@ -25,5 +26,12 @@ using SharedRun = std::pair<std::uint64_t, std::shared_ptr<const RunFile>>;
 // only its arguments, never fails, and keeps views into the inputs only during the call.
 StatsSummary compute_stats(std::span<const SharedRun> runs, std::span<const RunSummary> summaries,
                            std::string_view steam_id);
+
+// The same with each run's fold input made beforehand: inputs[i] belongs to runs[i]. A
+// missing input (null, or the list shorter), or one made for another Steam id, is made here.
+using SharedFoldInput = std::shared_ptr<const RunFoldInput>;
+using SharedSummary = std::shared_ptr<const RunSummary>;
+StatsSummary compute_stats(std::span<const SharedRun> runs, std::span<const SharedFoldInput> inputs,
+                           std::span<const SharedSummary> summaries, std::string_view steam_id);
 
 }  // namespace varn
