@@ -6,7 +6,7 @@ import { useTranslation } from "../../i18n/react";
 import { useAppContext } from "../../app/AppContext";
 import { useLocalStorageState } from "../../common/useLocalStorageState";
 import { STATS_COMPARE_KEY } from "../../common/storageKeys";
-import { useCommunityComparison } from "../../stand-ins/community";
+import { useCommunityComparison, type StatsTab } from "../community";
 import { useAuth } from "../cloud";
 import { characterIconPath } from "../../stand-ins/characters";
 import { characterColor } from "../../ui";
@@ -50,7 +50,7 @@ export function MyStatsPage() {
   const available = comparisonAvailable(session, profile);
   const [compareFlag, setCompareFlag] = useLocalStorageState(STATS_COMPARE_KEY, false, normalizeFlag);
   const compareCommunity = available && compareFlag;
-  const comparison = useCommunityComparison(compareCommunity, filters.filter, activeTab);
+  const comparison = useCommunityComparison(compareCommunity, filters.filter, activeTab as StatsTab);
 
   const characterOptions = useMemo<CharacterOption[]>(
     () =>

@@ -1,5 +1,5 @@
 import type { StatsSummary } from "../../../native";
-import type { CommunityData } from "../../../stand-ins/community";
+import type { CommunityData } from "../../community";
 import type { RunPredicate } from "../useDrillDown";
 import type { ReactNode } from "react";
 
