@@ -1,11 +1,22 @@
-// The comparison's overview with the real client library against the local cloud stand-in: fixture
-// runs uploaded by three users, the community refreshed, the figures checked against the run files.
-import { renderHook, waitFor } from "@testing-library/react";
-import { createCloudClient, type CloudClient } from "../cloud";
+// The comparison with the real client library against the local cloud stand-in: fixture runs
+// uploaded by three users, the community refreshed, the figures checked against the run files,
+// by the hook and on My Statistics.
+import { render, renderHook, screen, waitFor } from "@testing-library/react";
+import { MemoryRouter } from "react-router";
+import { native } from "../../native/__mocks__/bridge";
+import { AuthContext, createCloudClient, type AuthContextValue, type CloudClient } from "../cloud";
 import { DEFAULT_FILTER_STATE } from "../history";
+import { MyStatsPage, formatRunTimeShort } from "../stats";
+import { makeSummary } from "../stats/testSummary";
 import { useCommunityComparison } from ".";
 
 vi.mock("../../native/bridge");
+// The page's own cloud client is the stand-in's.
+vi.mock("../cloud/client", async (original) => {
+  const actual = await original<typeof import("../cloud/client")>();
+  const vars = (globalThis as { process?: { env: Record<string, string | undefined> } }).process?.env ?? {};
+  return { ...actual, supabase: actual.createCloudClient(vars.VARN_STANDIN_URL ?? "", vars.VARN_STANDIN_KEY ?? "") };
+});
 
 const env = (globalThis as { process?: { env: Record<string, string | undefined> } }).process?.env ?? {};
 const URL_ = env.VARN_STANDIN_URL ?? "";
@@ -39,19 +50,25 @@ async function signedUp(email: string): Promise<{ client: CloudClient; id: strin
   return { client, id };
 }
 
+// Three uploaders: the first fixture player's runs split in two, the second player's as they are.
+const OWNERS = [
+  ROWS.filter((r) => r.player === "anon").slice(0, 4),
+  ROWS.filter((r) => r.player === "anon").slice(4),
+  ROWS.filter((r) => r.player !== "anon"),
+];
+let uploader: CloudClient;
+
+/** The page's default filter: standard runs only. */
+const standardRuns = () => ROWS.map((r) => raw(r.file)).filter((doc) => doc.game_mode === "standard");
+
 beforeAll(async () => {
   if (!URL_ || !KEY || !HOOK_KEY) throw new Error("start through scripts/standin-e2e.sh");
   // The community counts every account's runs: start from an empty cloud.
   expect((await hook("reset", "POST")).status).toBe(200);
-  // Three uploaders: the first fixture player's runs split in two, the second player's as they are.
-  const owners = [
-    ROWS.filter((r) => r.player === "anon").slice(0, 4),
-    ROWS.filter((r) => r.player === "anon").slice(4),
-    ROWS.filter((r) => r.player !== "anon"),
-  ];
   const stamp = Date.now();
-  for (const [index, rows] of owners.entries()) {
+  for (const [index, rows] of OWNERS.entries()) {
     const { client, id } = await signedUp(`community-${index}-${stamp}@example.org`);
+    uploader = client;
     for (const { file, row } of rows) {
       const inserted = await client.from("runs").insert({ ...row, user_id: id, visibility: "public" }).select("id");
       expect(inserted.error).toBeNull();
@@ -60,11 +77,21 @@ beforeAll(async () => {
     }
   }
   expect((await hook("refresh", "POST")).status).toBe(200);
+  globalThis.ResizeObserver ??= class {
+    observe() {}
+    unobserve() {}
+    disconnect() {}
+  };
 }, 60_000);
+
+// The other stand-in files count their own rows: leave them an empty cloud, whatever the order.
+afterAll(async () => {
+  expect((await hook("reset", "POST")).status).toBe(200);
+});
 
 test("the overview's community values equal the figures of the fixture files under the default filter", async () => {
   // Figures straight from the run files: standard mode only, as the page's default filter asks.
-  const runs = ROWS.map((r) => raw(r.file)).filter((doc) => doc.game_mode === "standard");
+  const runs = standardRuns();
   const n = runs.length;
   const wins = runs.filter((doc) => doc.win === true).length;
   const abandons = runs.filter((doc) => doc.win !== true && doc.was_abandoned === true).length;
@@ -87,4 +114,51 @@ test("the overview's community values equal the figures of the fixture files und
   // The views keep two decimals per group, so the mean ascension may differ in the third.
   expect(overview.avg_ascension).toBeCloseTo(ascension, 2);
   expect(result.current.communityData!.winrates.reduce((sum, row) => sum + row.total_runs, 0)).toBe(n);
+});
+
+/** Each uploader's longest run of wins over all their runs in time order. */
+function bestStreak(rows: FixtureRow[]): number {
+  let best = 0;
+  let current = 0;
+  for (const { row } of [...rows].sort((a, b) => Number(a.row.start_time) - Number(b.row.start_time))) {
+    current = row.result === "win" ? current + 1 : 0;
+    best = Math.max(best, current);
+  }
+  return best;
+}
+
+test("My Statistics with comparison on shows the community's key figures of the fixture files", async () => {
+  const runs = standardRuns();
+  const n = runs.length;
+  const wins = runs.filter((doc) => doc.win === true).length;
+  const time = Math.round(runs.reduce((sum, doc) => sum + Number(doc.run_time), 0) / n);
+  const ascension = runs.reduce((sum, doc) => sum + Number(doc.ascension), 0) / n;
+  const streaks = OWNERS.map(bestStreak).filter((best) => best > 0);
+  const streak = streaks.reduce((a, b) => a + b, 0) / streaks.length;
+
+  native.answer("get_stats_summary", makeSummary());
+  native.answer("get_runs_page", { runs: [], total: 0, filter_options: { build_versions: [] } });
+  const session = (await uploader.auth.getSession()).data.session;
+  expect(session).not.toBeNull();
+  localStorage.setItem("varn:stats-compare-community", "true");
+  const auth: AuthContextValue = {
+    session,
+    profile: { id: session!.user.id, handle: null, upload_mode: "public", onboarding_completed: true } as AuthContextValue["profile"],
+    setProfile: () => {},
+  };
+  render(
+    <AuthContext.Provider value={auth}>
+      <MemoryRouter initialEntries={["/stats"]}>
+        <MyStatsPage />
+      </MemoryRouter>
+    </AuthContext.Provider>,
+  );
+  expect(await screen.findByRole("switch", { name: "Compare to community" })).toHaveAttribute("aria-checked", "true");
+  await waitFor(() => expect(screen.getAllByTestId("stat-community")).toHaveLength(4), { timeout: 10_000 });
+  expect(screen.getAllByTestId("stat-community").map((e) => e.textContent)).toEqual([
+    `${((wins / n) * 100).toFixed(1)}%`,
+    formatRunTimeShort(time),
+    ascension.toFixed(1),
+    streak.toFixed(1),
+  ]);
 });
