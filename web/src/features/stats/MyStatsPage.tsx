@@ -14,7 +14,8 @@ import { gameNamesStore } from "../catalogue";
 import { DrillDown, DrillDownRunList, FilterBar, RunFilterWidgets, characterName, toStatsFilter, useFilters } from "../history";
 import { CompareControl } from "./CompareControl";
 import { OverviewTab } from "./tabs/OverviewTab";
-import { CardsTab, RelicsTab, RunsTab } from "./tabs/OtherTabs";
+import { CardsTab, RelicsTab } from "./tabs/OtherTabs";
+import { RunsTab } from "./tabs/RunsTab";
 import type { CharacterOption, StatsTabProps } from "./tabs/types";
 import { useDrillDown } from "./useDrillDown";
 import { useMyStats } from "./useMyStats";
@@ -70,7 +71,7 @@ export function MyStatsPage() {
     stats,
     openDrillDown,
     compareCommunity,
-    communityData: compareCommunity ? comparison.communityData : null,
+    communityData: compareCommunity ? (comparison.communityData as StatsTabProps["communityData"]) : null,
     communityLoading: compareCommunity && comparison.communityLoading,
     communityCardsLoading: compareCommunity && comparison.communityCardsLoading,
     communityRelicsLoading: compareCommunity && comparison.communityRelicsLoading,

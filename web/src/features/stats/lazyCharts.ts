@@ -3,3 +3,11 @@ import { lazy } from "react";
 
 export const WinrateByAscensionChart = lazy(() => import("./lazy/WinrateByAscensionChart"));
 export const ResultsOverTimeChart = lazy(() => import("./lazy/ResultsOverTimeChart"));
+export const CausesOfDeathChart = lazy(() => import("./lazy/CausesOfDeathChart"));
+export const DamageTakenChart = lazy(() => import("./lazy/DamageTakenChart"));
+export const DeathsByActChart = lazy(() => import("./lazy/DeathsByActChart"));
+export const DeathHpDistributionChart = lazy(() => import("./lazy/DeathHpDistributionChart"));
+export const HpByActChart = lazy(() => import("./lazy/HpByActChart"));
+export const GoldByActChart = lazy(() => import("./lazy/GoldByActChart"));
+export const RunDurationChart = lazy(() => import("./lazy/RunDurationChart"));
+export const DeckSizeDistributionChart = lazy(() => import("./lazy/DeckSizeDistributionChart"));
