@@ -17,3 +17,7 @@ export const ASCENSION_CHART_MODE_KEY = "varn:ascension-chart-mode";
 
 /** The e-mail of the last password sign-in with "remember" ticked (stays in the web view). */
 export const REMEMBER_EMAIL_KEY = "varn:remember-email";
+
+// Choices of the statistics tables ("1" or "0", web view only).
+export const HIDE_BASIC_CARDS_KEY = "varn:hideBasicCards";
+export const RELIC_SHOP_ONLY_KEY = "varn:relicShopOnly";

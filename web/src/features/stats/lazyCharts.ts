@@ -11,3 +11,7 @@ export const HpByActChart = lazy(() => import("./lazy/HpByActChart"));
 export const GoldByActChart = lazy(() => import("./lazy/GoldByActChart"));
 export const RunDurationChart = lazy(() => import("./lazy/RunDurationChart"));
 export const DeckSizeDistributionChart = lazy(() => import("./lazy/DeckSizeDistributionChart"));
+export const CardPickRatesTable = lazy(() => import("./lazy/CardPickRatesTable"));
+export const CardCorrelationTable = lazy(() => import("./lazy/CardCorrelationTable"));
+export const RelicWinrateTable = lazy(() => import("./lazy/RelicWinrateTable"));
+export const PotionStatsTable = lazy(() => import("./lazy/PotionStatsTable"));

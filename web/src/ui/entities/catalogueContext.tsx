@@ -47,6 +47,7 @@ export interface EntityCatalogue {
   cardTemplate(id: string): EntityCardTemplate | null;
   cardOverride(id: string): { description?: string; description_raw?: string } | null;
   relicRarity(id: string, build?: string | null): string | null;
+  relicPool(id: string, build?: string | null): string | null;
   relicDescription(id: string): string | null;
   potionRarity(id: string): string | null;
   potionDescription(id: string): string | null;
