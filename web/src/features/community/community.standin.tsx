@@ -4,7 +4,9 @@
 import { render, renderHook, screen, waitFor } from "@testing-library/react";
 import { MemoryRouter } from "react-router";
 import { native } from "../../native/__mocks__/bridge";
+import type { StatsSummary } from "../../native";
 import { AuthContext, createCloudClient, type AuthContextValue, type CloudClient } from "../cloud";
+import { EntitiesProvider } from "../entities";
 import { DEFAULT_FILTER_STATE } from "../history";
 import { MyStatsPage, formatRunTimeShort } from "../stats";
 import { makeSummary } from "../stats/testSummary";
@@ -116,6 +118,29 @@ test("the overview's community values equal the figures of the fixture files und
   expect(result.current.communityData!.winrates.reduce((sum, row) => sum + row.total_runs, 0)).toBe(n);
 });
 
+/** My Statistics signed in as an uploader with a public profile and comparison on. */
+async function renderComparedPage(url: string, summary: StatsSummary) {
+  native.answer("get_stats_summary", summary);
+  native.answer("get_runs_page", { runs: [], total: 0, filter_options: { build_versions: [] } });
+  const session = (await uploader.auth.getSession()).data.session;
+  expect(session).not.toBeNull();
+  localStorage.setItem("varn:stats-compare-community", "true");
+  const auth: AuthContextValue = {
+    session,
+    profile: { id: session!.user.id, handle: null, upload_mode: "public", onboarding_completed: true } as AuthContextValue["profile"],
+    setProfile: () => {},
+  };
+  return render(
+    <AuthContext.Provider value={auth}>
+      <EntitiesProvider>
+        <MemoryRouter initialEntries={[url]}>
+          <MyStatsPage />
+        </MemoryRouter>
+      </EntitiesProvider>
+    </AuthContext.Provider>,
+  );
+}
+
 /** Each uploader's longest run of wins over all their runs in time order. */
 function bestStreak(rows: FixtureRow[]): number {
   let best = 0;
@@ -136,23 +161,7 @@ test("My Statistics with comparison on shows the community's key figures of the 
   const streaks = OWNERS.map(bestStreak).filter((best) => best > 0);
   const streak = streaks.reduce((a, b) => a + b, 0) / streaks.length;
 
-  native.answer("get_stats_summary", makeSummary());
-  native.answer("get_runs_page", { runs: [], total: 0, filter_options: { build_versions: [] } });
-  const session = (await uploader.auth.getSession()).data.session;
-  expect(session).not.toBeNull();
-  localStorage.setItem("varn:stats-compare-community", "true");
-  const auth: AuthContextValue = {
-    session,
-    profile: { id: session!.user.id, handle: null, upload_mode: "public", onboarding_completed: true } as AuthContextValue["profile"],
-    setProfile: () => {},
-  };
-  render(
-    <AuthContext.Provider value={auth}>
-      <MemoryRouter initialEntries={["/stats"]}>
-        <MyStatsPage />
-      </MemoryRouter>
-    </AuthContext.Provider>,
-  );
+  await renderComparedPage("/stats", makeSummary());
   expect(await screen.findByRole("switch", { name: "Compare to community" })).toHaveAttribute("aria-checked", "true");
   await waitFor(() => expect(screen.getAllByTestId("stat-community")).toHaveLength(4), { timeout: 10_000 });
   expect(screen.getAllByTestId("stat-community").map((e) => e.textContent)).toEqual([
@@ -161,4 +170,41 @@ test("My Statistics with comparison on shows the community's key figures of the 
     ascension.toFixed(1),
     streak.toFixed(1),
   ]);
+});
+
+test("a character with relics held in three community runs gets its signature relics", async () => {
+  // Per relic, the runs of one character holding it in the standard runs, as the backend counts
+  // them: the first player playing the row's character, every listed entry counted.
+  const held = new Map<string, Map<string, { runs: number; wins: number }>>();
+  for (const { file, row } of ROWS) {
+    if (row.game_mode !== "standard") continue;
+    const character = String(row.character);
+    const player = (raw(file).players as { character: string; relics: { id: string }[] }[]).find((p) => p.character === character)!;
+    const relics = held.get(character) ?? new Map<string, { runs: number; wins: number }>();
+    held.set(character, relics);
+    for (const { id } of player.relics) {
+      const entry = relics.get(id) ?? { runs: 0, wins: 0 };
+      entry.runs += 1;
+      if (row.result === "win") entry.wins += 1;
+      relics.set(id, entry);
+    }
+  }
+  const [character, relics] = [...held].map(([c, r]) => [c, [...r].filter(([, e]) => e.runs >= 3)] as const).find(([, r]) => r.length > 0)!;
+  // The player always wins with a relic the community sometimes loses with, never with one it always wins with.
+  const personal = relics.map(([relic_id, e]) => ({ relic_id, character, count: 5, runs_with: 5, wins_with: e.wins < e.runs ? 5 : 0 }));
+
+  localStorage.setItem("varn:stats-characters", JSON.stringify([character]));
+  await renderComparedPage("/stats?tab=relics", makeSummary({ relic_stats: personal }));
+  await waitFor(() => expect(document.querySelectorAll("[data-signature-row]")).toHaveLength(relics.length), { timeout: 10_000 });
+  const shown = [...document.querySelectorAll("[data-signature-rates]")].map((e) => e.textContent);
+  expect(shown.sort()).toEqual(
+    relics
+      .map(([, e]) => {
+        const community = (e.wins / e.runs) * 100;
+        const mine = e.wins < e.runs ? 100 : 0;
+        const delta = mine - community;
+        return `You: ${mine.toFixed(1)}%Community: ${community.toFixed(1)}%${delta > 0 ? "↑ +" : "↓ "}${delta.toFixed(1)}%`;
+      })
+      .sort(),
+  );
 });
