@@ -5,6 +5,59 @@ export { useDrillDown, byCharacter, killedBy, killedByNoneOf, killedByKey, type 
 export { useMyStats, FILTER_DEBOUNCE_MS } from "./useMyStats";
 export type { StatsTabProps, CharacterOption } from "./tabs/types";
 export { default as WinrateByAscensionChart } from "./charts/WinrateByAscensionChart";
+export { CardsTab } from "./tabs/CardsTab";
+export { RelicsTab } from "./tabs/RelicsTab";
+export {
+  CardPickRatesGrid,
+  CARD_TYPE_TEXT_COLORS,
+  MIN_CARD_OFFERS,
+  type CardPickRatesGridProps,
+  type CardPickRatesLabels,
+  type CardPickRow,
+  type CommunityCardPickRow,
+  type CardTooltipRenderer,
+} from "../../ui/charts/CardPickRatesGrid";
+export {
+  CardCorrelationGrid,
+  MIN_CARD_PRESENCE,
+  type CardCorrelationGridProps,
+  type CardCorrelationLabels,
+  type CardCorrelationRow,
+  type CommunityCardCorrelationRow,
+} from "../../ui/charts/CardCorrelationGrid";
+export {
+  RelicWinrateGrid,
+  MIN_RELIC_RUNS,
+  SHOP_ONLY_RARITIES,
+  type RelicWinrateGridProps,
+  type RelicWinrateLabels,
+  type RelicRunsRow,
+  type CommunityRelicRow,
+  type RelicTooltipRenderer,
+} from "../../ui/charts/RelicWinrateGrid";
+export { RelicTierList, TIER_RARITY_CHIPS, TIER_RARITY_COLORS, type RelicTierListProps, type RelicTierListLabels } from "../../ui/charts/RelicTierList";
+export { PotionStatsGrid, type PotionStatsGridProps, type PotionStatsLabels, type PotionRow } from "../../ui/charts/PotionStatsGrid";
+export { SortHeaderCell, DeviationValue, useSortState, sortRows, compareField, fuzzySearch, useStoredFlag, type SortDir } from "../../ui/charts/grids";
+export { renderCardTooltip, renderRelicTooltip, renderPotionTooltip } from "./lazy/tooltipRenderers";
+export {
+  useSignatureCards,
+  useSignatureRelics,
+  signatureCards,
+  signatureRelics,
+  SignatureCardsPanel,
+  SignatureRelicsPanel,
+  SignatureCardRow,
+  SignatureRelicRow,
+  SignatureCardsSkeleton,
+  SignatureRelicsSkeleton,
+  SignatureCardsBlock,
+  SignatureRelicsBlock,
+  type SignatureCardEntry,
+  type SignatureRelicEntry,
+  type SignatureSummary,
+  type SignatureCardsPanelProps,
+  type SignatureRelicsPanelProps,
+} from "./signature";
 // The runs charts, for the pages that draw them with community rows as their data.
 export {
   CausesOfDeathDonut,
@@ -59,56 +112,3 @@ export {
   type ActHpInput,
   type ActGoldInput,
 } from "../../ui/charts/ActCharts";
-export { CardsTab } from "./tabs/CardsTab";
-export { RelicsTab } from "./tabs/RelicsTab";
-export {
-  CardPickRatesGrid,
-  CARD_TYPE_TEXT_COLORS,
-  MIN_CARD_OFFERS,
-  type CardPickRatesGridProps,
-  type CardPickRatesLabels,
-  type CardPickRow,
-  type CommunityCardPickRow,
-  type CardTooltipRenderer,
-} from "../../ui/charts/CardPickRatesGrid";
-export {
-  CardCorrelationGrid,
-  MIN_CARD_PRESENCE,
-  type CardCorrelationGridProps,
-  type CardCorrelationLabels,
-  type CardCorrelationRow,
-  type CommunityCardCorrelationRow,
-} from "../../ui/charts/CardCorrelationGrid";
-export {
-  RelicWinrateGrid,
-  MIN_RELIC_RUNS,
-  SHOP_ONLY_RARITIES,
-  type RelicWinrateGridProps,
-  type RelicWinrateLabels,
-  type RelicRunsRow,
-  type CommunityRelicRow,
-  type RelicTooltipRenderer,
-} from "../../ui/charts/RelicWinrateGrid";
-export { RelicTierList, TIER_RARITY_CHIPS, TIER_RARITY_COLORS, type RelicTierListProps, type RelicTierListLabels } from "../../ui/charts/RelicTierList";
-export { PotionStatsGrid, type PotionStatsGridProps, type PotionStatsLabels, type PotionRow } from "../../ui/charts/PotionStatsGrid";
-export { SortHeaderCell, DeviationValue, useSortState, sortRows, compareField, fuzzySearch, useStoredFlag, type SortDir } from "../../ui/charts/grids";
-export { renderCardTooltip, renderRelicTooltip, renderPotionTooltip } from "./lazy/tooltipRenderers";
-export {
-  useSignatureCards,
-  useSignatureRelics,
-  signatureCards,
-  signatureRelics,
-  SignatureCardsPanel,
-  SignatureRelicsPanel,
-  SignatureCardRow,
-  SignatureRelicRow,
-  SignatureCardsSkeleton,
-  SignatureRelicsSkeleton,
-  SignatureCardsBlock,
-  SignatureRelicsBlock,
-  type SignatureCardEntry,
-  type SignatureRelicEntry,
-  type SignatureSummary,
-  type SignatureCardsPanelProps,
-  type SignatureRelicsPanelProps,
-} from "./signature";

@@ -7,6 +7,7 @@ import { HIDE_BASIC_CARDS_KEY } from "../../common/storageKeys";
 import { cardFacts, CardNameCell, groupCards, groupName, type CardGridRow, type CardTooltipRenderer } from "./CardPickRatesGrid";
 import {
   COMMUNITY_CELL,
+  NAME_CELL,
   CommunityValue,
   DeviationValue,
   EmptyRow,
@@ -170,7 +171,7 @@ export function CardCorrelationGrid({
         data-upgraded={row.upgraded ? "1" : "0"}
         className={`border-t border-gray-700/50 ${sub ? "text-xs opacity-50" : ""}`}
       >
-        <td className={`max-w-0 py-1.5 pr-2 ${sub ? "pl-10" : "pl-2"}`}>
+        <td className={`${NAME_CELL} py-1.5 pr-2 ${sub ? "pl-10" : "pl-2"}`}>
           <CardNameCell row={row} kind={kind} render={renderCardTooltip} />
         </td>
         <td className="px-2 text-right text-emerald-400">{percentText(row.winPct)}</td>

@@ -8,6 +8,7 @@ import { characterColor, DEFAULT_CHARACTER_COLOR } from "../entities/display";
 import { pick } from "../entities/rarity";
 import {
   COMMUNITY_CELL,
+  NAME_CELL,
   CommunityValue,
   DeviationValue,
   EmptyRow,
@@ -242,7 +243,7 @@ export function CardPickRatesGrid({
         data-upgraded={row.upgraded ? "1" : "0"}
         className={`border-t border-gray-700/50 ${sub ? "text-xs opacity-50" : ""}`}
       >
-        <td className={`max-w-0 py-1.5 pr-2 ${sub ? "pl-10" : "pl-2"}`}>
+        <td className={`${NAME_CELL} py-1.5 pr-2 ${sub ? "pl-10" : "pl-2"}`}>
           <CardNameCell row={row} kind={kind} render={renderCardTooltip} />
         </td>
         <td className={`px-2 ${pick(CARD_TYPE_TEXT_COLORS, row.type, "text-gray-400")}`}>{sub ? null : typeText[row.type] ?? row.type}</td>
@@ -275,7 +276,7 @@ export function CardPickRatesGrid({
         data-testid="card-type-filter"
         value={typeFilter}
         onChange={(event) => setTypeFilter(event.target.value)}
-        className="rounded border border-gray-700 bg-gray-900 px-1.5 py-0.5 text-xs text-gray-200"
+        className="appearance-none rounded border border-gray-700 bg-gray-900 px-2 py-0.5 text-xs text-gray-200 [color-scheme:dark]"
       >
         {SELECTABLE_TYPES.map((type) => (
           <option key={type} value={type}>

@@ -6,6 +6,7 @@ import { PotionImage } from "../entities/pictures";
 import { pick } from "../entities/rarity";
 import {
   COMMUNITY_CELL,
+  NAME_CELL,
   CommunityValue,
   DeviationValue,
   GridScroll,
@@ -132,7 +133,7 @@ function PotionStatsGridImpl({
               );
               return (
                 <tr key={row.potion_id} data-potion-row={row.potion_id} className="border-t border-gray-700/50">
-                  <td className="max-w-0 py-1 pr-2 pl-2">{renderPotionTooltip ? renderPotionTooltip(row.potion_id, cell) : cell}</td>
+                  <td className={`${NAME_CELL} py-1 pr-2 pl-2`}>{renderPotionTooltip ? renderPotionTooltip(row.potion_id, cell) : cell}</td>
                   <td className="px-2 text-right text-gray-300">{row.obtained}</td>
                   <td className="px-2 text-right text-gray-300">{row.used}</td>
                   <td className="px-2 text-right text-emerald-400">{percentText(row.use_rate)}</td>

@@ -9,6 +9,7 @@ import { BetaBadge } from "../entities/tooltipCards";
 import { RELIC_SHOP_ONLY_KEY } from "../../common/storageKeys";
 import {
   COMMUNITY_CELL,
+  NAME_CELL,
   CommunityValue,
   DeviationValue,
   EmptyRow,
@@ -223,7 +224,7 @@ export function RelicWinrateGrid({
                 );
                 return (
                   <tr key={row.relic_id} data-relic-row={row.relic_id} className="border-t border-gray-700/50">
-                    <td className="max-w-0 py-1 pr-2 pl-2">{renderRelicTooltip ? renderRelicTooltip(row.relic_id, cell) : cell}</td>
+                    <td className={`${NAME_CELL} py-1 pr-2 pl-2`}>{renderRelicTooltip ? renderRelicTooltip(row.relic_id, cell) : cell}</td>
                     <td className={`px-2 text-xs ${rarityColor(row.rarity)}`}>{rarityText(row.rarity)}</td>
                     <td className="px-2 text-right text-emerald-400">{percentText(row.winPct)}</td>
                     <td className="px-2 text-right text-red-400">{percentText(row.lossPct)}</td>

@@ -171,7 +171,7 @@ export function GridScroll({ fill, maxOnly, children }: { fill?: boolean; maxOnl
 
 function GridScrollBox({ className, children }: { className: string; children: ReactNode }) {
   return (
-    <ScrollArea data-grid-scroll className={`overflow-auto ${className}`}>
+    <ScrollArea data-grid-scroll className={`overflow-x-hidden overflow-y-auto ${className}`}>
       <table className="w-full text-sm [&_thead_th]:sticky [&_thead_th]:top-0 [&_thead_th]:z-10 [&_thead_th]:bg-gray-800">
         {children}
       </table>
@@ -209,3 +209,6 @@ export const rate = (part: number, whole: number) => (whole > 0 ? (part / whole)
 export function useFuzzySearch<T>(items: readonly T[], query: string, name: (item: T) => string): readonly T[] {
   return useMemo(() => fuzzySearch(items, query, name), [items, query, name]);
 }
+
+/** The name column takes the room the figures leave; a long name ends in an ellipsis, also inside a tooltip wrapper. */
+export const NAME_CELL = "w-full max-w-0 overflow-hidden [&>*]:block [&>*]:min-w-0";

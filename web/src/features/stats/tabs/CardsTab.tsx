@@ -18,14 +18,13 @@ export function CardsTab(props: StatsTabProps) {
   const correlation = compareCommunity ? (communityData?.cardCorrelation ?? null) : null;
   const tableLoading = signatureBlockState(compareCommunity, cardPicks, communityLoading, communityCardsLoading).loadingState;
   const wide = compareCommunity ? "2xl:col-span-2" : undefined;
-  const deckSizes = stats?.deck_sizes ?? [];
   return (
     <div data-testid="cards-tab" className="grid grid-cols-1 gap-4 2xl:grid-cols-2">
-      <div className="2xl:col-span-2" data-chart="deck-sizes">
-        <LazyChartCard title={t("tables.deck_size_title")} loading={deckSizes.length === 0}>
+      <div className="2xl:col-span-2" data-chart="deck-size">
+        <LazyChartCard title={t("tables.deck_size_title")} loading={!stats?.deck_sizes.length}>
           <DeckSizeDistributionChart
-            data={deckSizes}
-            communityDeckSizes={compareCommunity ? (communityData?.deckSizes ?? null) : null}
+            data={stats?.deck_sizes ?? []}
+            communityDeckSizes={communityData?.deckSizes ?? null}
             communityLabel={t("community.community")}
           />
         </LazyChartCard>
