@@ -1,6 +1,6 @@
 // What ended the lost runs: the ten most frequent encounters and events and the rest as
 // "others", with monster pictures, labels around the ring and the community's shares.
-import { useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useEffect, useId, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { Cell, Pie, PieChart, Tooltip } from "recharts";
 import { ChartCard } from "../ChartCard";
 import { SearchInput } from "../SearchInput";
@@ -132,6 +132,8 @@ export function CausesOfDeathDonut({
   const [act, setAct] = useState<string | null>(null);
   const [tapped, setTapped] = useState<string | null>(null);
   const [box, size] = useBoxSize();
+  // Clip paths are document-wide: two donuts on one page must not share ids.
+  const clipPrefix = useId().replaceAll(":", "");
   const othersName = labels.others ?? "Others";
 
   const acts = useMemo(() => deathActs(data), [data]);
@@ -293,7 +295,7 @@ export function CausesOfDeathDonut({
                     return href ? (
                       <SlicePicture
                         key={slice.name}
-                        id={`death-slice-${i}`}
+                        id={`${clipPrefix}-slice-${i}`}
                         href={href}
                         path={sectorPath(cx, cy, DONUT.inner, DONUT.outer, a.start, a.end)}
                         cx={cx}

@@ -226,8 +226,11 @@ export function DeckSizeHistogram({
   const community = communityLabel ?? "Community";
   const avgLabel = labels.labelAvg ?? "Average";
   const comparing = rows.some((row) => row.communityAvg !== undefined);
+  // A stored range may reach past the rows: its end is cut to the last row, its start to the end.
+  const end = range ? Math.min(range.endIndex, rows.length - 1) : rows.length - 1;
+  const start = range ? Math.max(0, Math.min(range.startIndex, end)) : 0;
   const chartProps = (legend: boolean): HistogramChartProps => ({
-    rows: range ? rows.slice(Math.min(range.startIndex, range.endIndex), Math.min(range.endIndex, rows.length - 1) + 1) : rows,
+    rows: rows.slice(start, end + 1),
     stacks,
     communityLabel: community,
     avgLabel,
@@ -271,8 +274,8 @@ export function DeckSizeHistogram({
               y={0}
               stroke="#4b5563"
               fill="#1f2937"
-              startIndex={range.startIndex}
-              endIndex={range.endIndex}
+              startIndex={start}
+              endIndex={end}
               tickFormatter={() => ""}
               onChange={(next) => {
                 const chosen = { startIndex: next.startIndex ?? 0, endIndex: next.endIndex ?? rows.length - 1 };

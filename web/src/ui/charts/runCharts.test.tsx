@@ -4,6 +4,7 @@ import { EntityCatalogueProvider, type EntityCatalogue } from "../entities/catal
 import { CausesOfDeathDonut } from "./CausesOfDeathDonut";
 import { DamageTakenBars, damageRows, firstColumnWidth } from "./DamageTakenBars";
 import { deathsByActRows, goldByActRows, hpByActRows } from "./ActCharts";
+import { DeckSizeHistogram } from "./DistributionHistograms";
 import {
   DONUT,
   communityBand,
@@ -166,6 +167,22 @@ describe("causes of death", () => {
     fireEvent.change(screen.getByRole("textbox"), { target: { value: "zzzzqqqq" } });
     expect(screen.getByText("Nichts")).toBeInTheDocument();
     expect(screen.getByRole("combobox")).toBeInTheDocument();
+  });
+
+  test("a slice whose encounter has a known monster picture shows it clipped to the slice; others show none", () => {
+    vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(640);
+    vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockReturnValue(440);
+    const withPictures = { ...catalogue, monsterImageUrl: (m: { key: string }) => `https://img.test/${m.key}.webp` } as unknown as EntityCatalogue;
+    render(
+      <EntityCatalogueProvider catalogue={withPictures}>
+        <CausesOfDeathDonut data={[{ name: "ENCOUNTER.FX_PACK", count: 3 }, { name: "ENCOUNTER.FX_LONE", count: 1 }]} />
+      </EntityCatalogueProvider>,
+    );
+    const pictures = screen.getAllByTestId("slice-picture");
+    expect(pictures).toHaveLength(1);
+    expect(pictures[0]).toHaveAttribute("href", "https://img.test/FX_A.webp");
+    expect(pictures[0]).toHaveAttribute("width", String(DONUT.picture));
+    expect(pictures[0]!.getAttribute("clip-path")).toMatch(/^url\(#/);
   });
 
   test("with community shares the labels carry them and bands are drawn; without, neither", () => {
@@ -361,5 +378,65 @@ describe("act charts", () => {
     ]);
     expect(goldByActRows(player, community, "win")[0]).toMatchObject({ gained: 100, spent: -50, c_gained: 100 });
     expect(goldByActRows(player.slice(1), null, "win")).toEqual([]);
+  });
+});
+
+describe("deck-size brush", () => {
+  beforeEach(() => {
+    // Every chart box measures 800 by 250 and reports it once observed.
+    vi.spyOn(HTMLElement.prototype, "clientWidth", "get").mockReturnValue(800);
+    vi.spyOn(HTMLElement.prototype, "clientHeight", "get").mockReturnValue(250);
+    vi.stubGlobal(
+      "ResizeObserver",
+      class {
+        constructor(private callback: (entries: unknown[]) => void) {}
+        observe(target: Element) {
+          this.callback([{ target, contentRect: { width: 800, height: 250 } }]);
+        }
+        unobserve() {}
+        disconnect() {}
+      },
+    );
+    vi.stubGlobal("matchMedia", (query: string) => ({ matches: /reduce|hover: hover/.test(query), addEventListener() {}, removeEventListener() {} }));
+  });
+  afterEach(() => {
+    vi.restoreAllMocks();
+    vi.unstubAllGlobals();
+  });
+
+  const tail = [20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 60].map((size) => ({ size, result: size % 2 ? "win" : "loss" }));
+
+  test("a far tail gets a brush that starts at the largest size within the fence; a stored range wins", async () => {
+    const { container, rerender } = render(<DeckSizeHistogram data={tail} />);
+    await waitFor(() => expect(container.querySelector(".recharts-brush")).not.toBeNull());
+    // One category per shown size: 20 to 30 of the 41 sizes from 20 to 60.
+    const shown = () => container.querySelectorAll("[data-testid=deck-size-brush-chart] .recharts-xAxis .recharts-cartesian-axis-tick-line").length;
+    await waitFor(() => expect(shown()).toBe(11));
+    rerender(<DeckSizeHistogram data={tail} brushRange={{ startIndex: 5, endIndex: 99 }} />);
+    await waitFor(() => expect(shown()).toBe(36));
+  });
+
+  test("moving the brush's end reports the new range", async () => {
+    const onBrushChange = vi.fn();
+    const { container } = render(<DeckSizeHistogram data={tail} onBrushChange={onBrushChange} />);
+    await waitFor(() => expect(container.querySelectorAll(".recharts-brush-traveller")).toHaveLength(2));
+    const end = container.querySelectorAll(".recharts-brush-traveller")[1]!;
+    fireEvent.mouseDown(end, { clientX: 500, pageX: 500 });
+    fireEvent.mouseMove(window, { clientX: 700, pageX: 700 });
+    fireEvent.mouseUp(window, { clientX: 700, pageX: 700 });
+    await waitFor(() => expect(onBrushChange).toHaveBeenCalled());
+    const range = onBrushChange.mock.lastCall![0];
+    expect(range.startIndex).toBe(0);
+    expect(range.endIndex).toBeGreaterThan(10);
+    // The chart follows the brush.
+    const shown = () => container.querySelectorAll("[data-testid=deck-size-brush-chart] .recharts-xAxis .recharts-cartesian-axis-tick-line").length;
+    await waitFor(() => expect(shown()).toBe(range.endIndex + 1));
+  });
+
+  test("no far tail: no brush, the legend inside the chart", async () => {
+    const { container } = render(<DeckSizeHistogram data={tail.slice(0, 11)} />);
+    await waitFor(() => expect(container.querySelector("[data-testid=histogram-legend]")).not.toBeNull());
+    expect(container.querySelector(".recharts-brush")).toBeNull();
+    expect(screen.getByTestId("deck-size-averages")).toHaveTextContent("Avg: 25.0 win / 25.0 loss");
   });
 });
