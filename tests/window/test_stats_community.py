@@ -34,6 +34,7 @@ if (!tab) return null;
 return {
   loading: tab.querySelectorAll('[data-chart-loading], [data-skeleton]').length,
   community: [...tab.querySelectorAll('[data-testid=stat-community]')].map(e => e.textContent),
+  signatureRows: tab.querySelectorAll('[data-signature-row]').length,
   text: tab.innerText,
 };
 """
@@ -72,28 +73,41 @@ def tab_state(app, tab):
 
 
 def open_tab(app, index):
-    app.s.click(app.s.call("POST", "/element", {"using": "xpath", "value": f"(//*[@role='tab'])[{index + 1}]"}))
+    # A chart's tooltip left under the pointer may cover the sticky tab row: the click goes to the tab itself.
+    app.s.script("document.querySelectorAll('[role=tab]')[arguments[0]].click()", index)
 
 
 def settled(app, tab, what):
     """Every frame of the tab scrolled into view (the deferred ones load then) and drawn."""
     wait_for(lambda: tab_state(app, tab) is not None, f"the {tab} tab ({what})")
-    for i in range(app.s.script(f"return document.querySelectorAll('[data-testid={tab}-tab] > *').length")):
-        app.s.script(f"document.querySelectorAll('[data-testid={tab}-tab] > *')[{i}].scrollIntoView({{block: 'center'}})")
+    parts = f"[data-testid={tab}-tab] > *, [data-testid={tab}-tab] [data-chart], [data-testid={tab}-tab] [data-table]"
+    for i in range(app.s.script("return document.querySelectorAll(arguments[0]).length", parts)):
+        app.s.script("document.querySelectorAll(arguments[0])[arguments[1]]?.scrollIntoView({block: 'center'})", parts, i)
+        app.s.async_script("setTimeout(arguments[0], 150)")
     wait_for(lambda: tab_state(app, tab)["loading"] == 0, f"every frame of the {tab} tab drawn ({what})", timeout=30)
     app.s.async_script("setTimeout(arguments[0], 1200)")
     return tab_state(app, tab)
 
 
-def pick_character(app, tab, what):
+def pick_character(app, tab, label, what):
     """The tab's picker asks for one character; the first one narrows the page's filter."""
-    picker = f"[data-testid={tab}-tab] [data-testid=character-picker] button"
-    wait_for(lambda: app.s.script(f"return !!document.querySelector('{picker}')"), f"the character picker ({what})",
-             timeout=20)
-    app.s.click(app.s.find(picker))
+    find = ("return [...document.querySelectorAll('[data-testid=' + arguments[0] + '-tab] div')]"
+            ".find(d => d.firstElementChild && d.firstElementChild.textContent.includes(arguments[1]))"
+            "?.querySelector('button') ?? null")
+    wait_for(lambda: app.s.script(find, tab, label), f"the character picker ({what})", timeout=20)
+    button = app.s.script(find, tab, label)
+    # Out from under the sticky header before the click.
+    app.s.script("arguments[0].scrollIntoView({block: 'center'})", button)
+    app.s.click(button)
+
+
+def park_pointer():
+    """The pointer off the page, so no hover tooltip covers the pictures."""
+    subprocess.run(["xdotool", "mousemove", "--window", stu.window_id(), "--sync", "2", "2"], check=True)
 
 
 def every_tab(app, lang, labels):
+    stu.wait_for_frame(app)
     sui.go(app, "/stats")
     wait_for(lambda: app.s.script("return !!document.querySelector('[role=switch]')"), f"the compare switch ({lang})",
              timeout=30)
@@ -107,14 +121,19 @@ def every_tab(app, lang, labels):
             wait_for(lambda: len(tab_state(app, tab)["community"]) == 4, f"four community key figures ({lang})",
                      timeout=30)
         if tab in ("cards", "relics"):
-            state = tab_state(app, tab) or {"text": ""}
-            if labels[f"pick_{tab}"] in state["text"]:
-                pick_character(app, tab, f"{tab}, {lang}")
-            wait_for(lambda: any(title in (tab_state(app, tab) or {"text": ""})["text"] for title in labels[tab]),
-                     f"a signature panel of the {tab} tab ({lang})", timeout=30)
+            text = lambda: (tab_state(app, tab) or {"text": ""})["text"]  # noqa: E731
+            wait_for(lambda: labels[f"pick_{tab}"] in text() or any(title in text() for title in labels[tab]),
+                     f"the character picker or a signature panel ({tab}, {lang})", timeout=30)
+            if labels[f"pick_{tab}"] in text():
+                pick_character(app, tab, labels[f"pick_{tab}"], f"{tab}, {lang}")
+            # The loading form shows the panels' titles too: rows only come with the community's data.
+            wait_for(lambda: (tab_state(app, tab) or {"signatureRows": 0})["signatureRows"] > 0
+                     and any(title in text() for title in labels[tab]), f"a signature panel of the {tab} tab ({lang})",
+                     timeout=30)
         state = settled(app, tab, lang)
         check(all(v for v in state["community"]), f"community values filled ({tab}, {lang})")
         stu.no_key_paths(app, f"/stats?tab={tab} in {lang}")
+        park_pointer()
         sui.shoot_from_top(app, f"stats-community-{tab}-{lang}.png")
         if tab != "overview":
             app.s.script(f"document.querySelector('[data-testid={tab}-tab]').lastElementChild"
