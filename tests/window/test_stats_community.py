@@ -118,7 +118,7 @@ def every_tab(app, lang, labels):
     for index, tab in enumerate(TABS):
         open_tab(app, index)
         if tab == "overview":
-            wait_for(lambda: len(tab_state(app, tab)["community"]) == 4, f"four community key figures ({lang})",
+            wait_for(lambda: len((tab_state(app, tab) or {"community": []})["community"]) == 4, f"four community key figures ({lang})",
                      timeout=30)
         if tab in ("cards", "relics"):
             text = lambda: (tab_state(app, tab) or {"text": ""})["text"]  # noqa: E731
