@@ -60,6 +60,8 @@ def table_drawn(app, grid, what):
 
 
 def sort_by(app, grid, field):
+    # The page's sticky header would take a click on a header cell scrolled under it.
+    su.scroll_into_view(app, f"[data-grid={grid}] th[data-sort-field={field}]")
     app.s.click(app.s.find(f"[data-grid={grid}] th[data-sort-field={field}]"))
     return app.s.script(f"return document.querySelector('[data-grid={grid}] th[data-sort-field={field}]').getAttribute('aria-sort')")
 
@@ -82,9 +84,12 @@ def card_search_box(app, grid):
 
 
 def type_into(app, element, text):
-    """Replaces the field's text with keystrokes (select all, delete, type), as a user would."""
+    """Replaces the field's text with keystrokes (backspaces, then the text), as a user would."""
     eid = next(iter(element.values()))
-    app.s.call("POST", f"/element/{eid}/value", {"text": "\ue009a\ue000\ue003" + text})
+    old = app.s.script("return arguments[0].value", element)
+    keys = "\ue003" * len(old) + text
+    if keys:
+        app.s.call("POST", f"/element/{eid}/value", {"text": keys})
 
 
 def card_tooltip(app, what):
@@ -109,6 +114,10 @@ def no_raw_ids(app, where):
 
 def cards_tab_checks(app, lang, tab_label, summary):
     open_tab(app, tab_label, "cards-tab")
+    su.scroll_into_view(app, "[data-chart=deck-size]")
+    wait_for(lambda: app.s.script("const c = document.querySelector('[data-chart=deck-size]');"
+                                  "return !!c && !c.querySelector('[data-chart-loading]') && !!c.querySelector('svg.recharts-surface')"),
+             f"deck sizes drawn ({lang})", timeout=30)
     picks = table_drawn(app, "card-pick-rates", f"pick rates ({lang})")
     check(ordered(column(picks, 2), True), f"pick rates sorted by offers at first ({lang})")
     # Every base card with three offers or more and a catalogue type: the shown offers are the summary's sums.

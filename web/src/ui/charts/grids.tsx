@@ -172,7 +172,7 @@ export function GridScroll({ fill, maxOnly, children }: { fill?: boolean; maxOnl
 function GridScrollBox({ className, children }: { className: string; children: ReactNode }) {
   return (
     <ScrollArea data-grid-scroll className={`overflow-x-hidden overflow-y-auto ${className}`}>
-      <table className="w-full text-sm [&_thead_th]:sticky [&_thead_th]:top-0 [&_thead_th]:z-10 [&_thead_th]:bg-gray-800">
+      <table className="w-full text-sm [&_td]:whitespace-nowrap [&_thead_th]:sticky [&_thead_th]:top-0 [&_thead_th]:z-10 [&_thead_th]:bg-gray-800">
         {children}
       </table>
     </ScrollArea>
