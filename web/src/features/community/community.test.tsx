@@ -337,6 +337,36 @@ describe("useCommunityComparison", () => {
     expect(JSON.stringify(readCompareCache())).not.toContain("LATE");
   });
 
+  test("picking one character on the cards tab loads its cards once the new filter's views are in", async () => {
+    let release: () => void = () => {};
+    let held: Promise<void> = Promise.resolve();
+    const cloud = interceptCloud({
+      ...overviewRoutes(),
+      "GET /rest/v1/community_overview": async () => {
+        await held;
+        return json(200, []);
+      },
+    });
+    const client = newClient();
+    const both = { ...FILTER, characters: ["IRONCLAD", "SILENT"] };
+    const { result, rerender } = renderHook(({ f }: { f: ComparisonFilter }) => useCommunityComparison(true, f, "cards", client), {
+      initialProps: { f: both },
+    });
+    await waitFor(() => expect(result.current.communityLoading).toBe(false));
+    // The one character's views wait; its cards must not start against the old filter's data.
+    held = new Promise<void>((resolve) => (release = resolve));
+    rerender({ f: FILTER });
+    await waitFor(() => expect(result.current.communityLoading).toBe(true));
+    await act(async () => {
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    });
+    expect(cloud.seen.filter((r) => r.path.includes("/rpc/"))).toEqual([]);
+    await act(async () => release());
+    await waitFor(() => expect(result.current.communityData?.cardPicks).toHaveLength(1));
+    expect(result.current.communityCardsLoading).toBe(false);
+    expect(cloud.seen.filter((r) => r.path.includes("/rpc/"))).toHaveLength(2);
+  });
+
   test("switching off clears the data but not the cache; without a client the data is empty", async () => {
     interceptCloud({});
     const { result, rerender } = renderHook(({ on }: { on: boolean }) => useCommunityComparison(on, FILTER, "overview", null), {

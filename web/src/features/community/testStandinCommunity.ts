@@ -35,23 +35,28 @@ async function signedUp(email: string): Promise<{ client: CloudClient; id: strin
   return { client, id };
 }
 
+/** The three uploaders' rows: the first fixture player's runs split in two, the second's as they are. */
+export const FIXTURE_OWNERS = [
+  FIXTURE_ROWS.filter((r) => r.player === "anon").slice(0, 4),
+  FIXTURE_ROWS.filter((r) => r.player === "anon").slice(4),
+  FIXTURE_ROWS.filter((r) => r.player !== "anon"),
+];
+
 /** Empties the cloud, so that the stand-in files after this one find only their own rows. */
 export async function resetCloud(): Promise<void> {
   expect((await hook("reset", "POST")).status).toBe(200);
 }
 
-/** An empty cloud, then three uploaders: the first fixture player's runs split in two, the second's as they are. */
-export async function uploadFixtureCommunity(): Promise<void> {
+/** An empty cloud, then three uploaders: the first fixture player's runs split in two, the second's as
+ * they are. Answers the last uploader's signed-in client. */
+export async function uploadFixtureCommunity(): Promise<CloudClient> {
   if (!STANDIN_URL || !STANDIN_KEY || !HOOK_KEY) throw new Error("start through scripts/standin-e2e.sh");
   await resetCloud();
-  const owners = [
-    FIXTURE_ROWS.filter((r) => r.player === "anon").slice(0, 4),
-    FIXTURE_ROWS.filter((r) => r.player === "anon").slice(4),
-    FIXTURE_ROWS.filter((r) => r.player !== "anon"),
-  ];
   const stamp = Date.now();
-  for (const [index, rows] of owners.entries()) {
+  let last: CloudClient | null = null;
+  for (const [index, rows] of FIXTURE_OWNERS.entries()) {
     const { client, id } = await signedUp(`community-${index}-${stamp}@example.org`);
+    last = client;
     for (const { file, row } of rows) {
       const inserted = await client.from("runs").insert({ ...row, user_id: id, visibility: "public" }).select("id");
       expect(inserted.error).toBeNull();
@@ -60,4 +65,5 @@ export async function uploadFixtureCommunity(): Promise<void> {
     }
   }
   expect((await hook("refresh", "POST")).status).toBe(200);
+  return last!;
 }

@@ -71,6 +71,11 @@ export function useCommunityComparison(
   const cardsRequested = useRef(false);
   const relicsRequested = useRef(false);
 
+  // The data the lazy loads merge into. Set by the main load as well as by each render, so that a
+  // lazy load started in the same commit as a new filter sees the new filter's data, not the old.
+  const dataRef = useRef<CommunityData | null>(null);
+  dataRef.current = data;
+
   const rpcOptions = useMemo<CommunityRpcOptions>(
     () => ({ game_mode: gameMode, player_count: playerCount, ascension: JSON.parse(ascensionText), build_version: buildVersion }),
     [gameMode, playerCount, ascensionText, buildVersion],
@@ -79,6 +84,7 @@ export function useCommunityComparison(
   useEffect(() => {
     if (!enabled) {
       generation.current += 1;
+      dataRef.current = null;
       setData(null);
       setLoading(false);
       setCardsLoading(false);
@@ -92,10 +98,12 @@ export function useCommunityComparison(
     setRelicsLoading(false);
     const cached = lookupCompareCache(key);
     if (cached) {
+      dataRef.current = cached;
       setData(cached);
       setLoading(false);
       return;
     }
+    dataRef.current = null;
     setData(null);
     setLoading(true);
     // Ascension, results and build are not columns of the views.
@@ -135,6 +143,7 @@ export function useCommunityComparison(
           relicStats: null,
           potionStats: null,
         };
+        dataRef.current = loaded;
         setData(loaded);
         storeCompareCache(key, loaded);
         setLoading(false);
@@ -144,21 +153,18 @@ export function useCommunityComparison(
       });
   }, [enabled, key, character, gameMode, playerCount, ascensionText, buildVersion, client]);
 
-  // The latest data for the lazy loads to merge into, without making them depend on it.
-  const dataRef = useRef<CommunityData | null>(null);
-  dataRef.current = data;
-
   useEffect(() => {
-    if (!enabled || tab !== "cards" || !character || !data || data.cardPicks !== null || cardsRequested.current) return;
+    const base = dataRef.current;
+    if (!enabled || tab !== "cards" || !character || !base || base.cardPicks !== null || cardsRequested.current) return;
     const current = generation.current;
     cardsRequested.current = true;
     setCardsLoading(true);
     Promise.all([fetchCardPickRates(character, rpcOptions, client), fetchCardVictoryCorrelation(character, rpcOptions, client)])
       .then(([cardPicks, cardCorrelation]) => {
         if (generation.current !== current) return;
-        const base = dataRef.current;
-        if (base) {
-          const merged = { ...base, cardPicks, cardCorrelation };
+        const latest = dataRef.current;
+        if (latest) {
+          const merged = { ...latest, cardPicks, cardCorrelation };
           dataRef.current = merged;
           setData(merged);
           storeCompareCache(key, merged);
@@ -173,16 +179,17 @@ export function useCommunityComparison(
   }, [enabled, tab, character, data, rpcOptions, key, client]);
 
   useEffect(() => {
-    if (!enabled || tab !== "relics" || !character || !data || data.relicStats !== null || relicsRequested.current) return;
+    const base = dataRef.current;
+    if (!enabled || tab !== "relics" || !character || !base || base.relicStats !== null || relicsRequested.current) return;
     const current = generation.current;
     relicsRequested.current = true;
     setRelicsLoading(true);
     Promise.all([fetchRelicStats(character, rpcOptions, client), fetchPotionStats(character, rpcOptions, client)])
       .then(([relicStats, potionStats]) => {
         if (generation.current !== current) return;
-        const base = dataRef.current;
-        if (base) {
-          const merged = { ...base, relicStats, potionStats };
+        const latest = dataRef.current;
+        if (latest) {
+          const merged = { ...latest, relicStats, potionStats };
           dataRef.current = merged;
           setData(merged);
           storeCompareCache(key, merged);

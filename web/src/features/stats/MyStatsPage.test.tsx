@@ -9,8 +9,15 @@ import type { StatsFilter, StatsSummary } from "../../native";
 import { MyStatsPage } from "./MyStatsPage";
 import { formatRunTimeShort } from "./format";
 import { makeSummary } from "./testSummary";
+import { AuthContext, type AuthContextValue } from "../cloud";
+import { interceptCloud, json } from "../cloud/testCloud";
 
 vi.mock("../../native/bridge");
+// A configured cloud, so the comparison has a client whose requests the tests answer.
+vi.mock("../cloud/client", async (original) => {
+  const actual = await original<typeof import("../cloud/client")>();
+  return { ...actual, supabase: actual.createCloudClient("http://stats.cloud.test", "sb_publishable_test") };
+});
 // Each test renders the whole page with its charts; a loaded machine needs more than the default.
 vi.setConfig({ testTimeout: 20_000 });
 
@@ -19,24 +26,33 @@ function Where() {
   return <output data-testid="where">{location.pathname + location.search}</output>;
 }
 
-function renderPage(url = "/stats", runsVersion = 0) {
+const SIGNED_OUT: AuthContextValue = { session: null, profile: null, setProfile: () => {} };
+function signedIn(upload_mode: string | null): AuthContextValue {
+  const session = { user: { id: "u1" } } as unknown as AuthContextValue["session"];
+  const profile = upload_mode === null ? null : { id: "u1", handle: null, upload_mode, onboarding_completed: true };
+  return { session, profile: profile as AuthContextValue["profile"], setProfile: () => {} };
+}
+
+function renderPage(url = "/stats", runsVersion = 0, auth = SIGNED_OUT) {
   const config = { steam_id: "1", profile: "p" };
   const tree = (version: number) => (
     <AppContext.Provider value={{ config, setConfig: () => {}, updater: fakeUpdater(), runsVersion: version }}>
-      <MemoryRouter initialEntries={[url]}>
-        <Routes>
-          <Route
-            path="/stats"
-            element={
-              <>
-                <MyStatsPage />
-                <Where />
-              </>
-            }
-          />
-          <Route path="*" element={<Where />} />
-        </Routes>
-      </MemoryRouter>
+      <AuthContext.Provider value={auth}>
+        <MemoryRouter initialEntries={[url]}>
+          <Routes>
+            <Route
+              path="/stats"
+              element={
+                <>
+                  <MyStatsPage />
+                  <Where />
+                </>
+              }
+            />
+            <Route path="*" element={<Where />} />
+          </Routes>
+        </MemoryRouter>
+      </AuthContext.Provider>
     </AppContext.Provider>
   );
   const view = render(tree(runsVersion));
@@ -63,6 +79,7 @@ beforeEach(async () => {
 
 afterEach(() => {
   vi.useRealTimers();
+  vi.unstubAllGlobals();
 });
 
 test("a fresh install loads the unfiltered summary, then the standard runs, and fills the key figures", async () => {
@@ -202,6 +219,68 @@ test("signed out: the locked compare button opens the pitch, whose button leads 
   expect(screen.getByTestId("where")).toHaveTextContent("/account");
   // The stored flag stays for when comparison becomes available.
   expect(localStorage.getItem("varn:stats-compare-community")).toBe("true");
+});
+
+test.each([
+  ["signed in without a profile", signedIn(null), "Switch to anonymous mode"],
+  ["a private profile", signedIn("private"), "Switch to anonymous mode"],
+  ["an anonymous profile", signedIn("anonymous"), null],
+  ["a public profile", signedIn("public"), null],
+])("%s: the switch or the lock with its call to action", async (_name, auth, cta) => {
+  interceptCloud({});
+  native.answer("get_stats_summary", makeSummary());
+  renderPage("/stats", 0, auth);
+  await screen.findByTestId("stats-header");
+  if (cta === null) {
+    expect(screen.getByRole("switch", { name: "Compare to community" })).toHaveAttribute("aria-checked", "false");
+    return;
+  }
+  expect(screen.queryByRole("switch")).toBeNull();
+  fireEvent.click(screen.getByRole("button", { name: "Compare to community" }));
+  fireEvent.click(within(screen.getByRole("dialog")).getByRole("button", { name: cta }));
+  expect(screen.getByTestId("where")).toHaveTextContent("/account");
+});
+
+test("comparison on: the key figures gain the community's values, which never hold back the personal ones", async () => {
+  let release: () => void = () => {};
+  const held = new Promise<void>((resolve) => (release = resolve));
+  const cloud = interceptCloud({
+    "GET /rest/v1/community_overview": async () => {
+      await held;
+      return json(200, [
+        { total_runs: 3, total_wins: 1, total_losses: 2, total_abandons: 0, avg_run_time_ms: 1000, avg_ascension: 2 },
+        { total_runs: 1, total_wins: 1, total_losses: 0, total_abandons: 0, avg_run_time_ms: 2000, avg_ascension: 10 },
+      ]);
+    },
+    "GET /rest/v1/community_player_leaderboard": () => json(200, [{ best_win_streak: 2 }, { best_win_streak: 5 }]),
+  });
+  native.answer("get_stats_summary", makeSummary());
+  renderPage("/stats", 0, signedIn("public"));
+  const toggle = await screen.findByRole("switch", { name: "Compare to community" });
+  fireEvent.click(toggle);
+  expect(localStorage.getItem("varn:stats-compare-community")).toBe("true");
+  // The personal figures are there while the community still loads.
+  await waitFor(() => expect(values()).toEqual(["5", "40.0%", "1h 2m", "7", "Ironclad", "1", "2"]));
+  expect(screen.queryAllByTestId("stat-community")).toHaveLength(0);
+  await act(async () => release());
+  await waitFor(() => expect(screen.getAllByTestId("stat-community")).toHaveLength(4));
+  expect(screen.getAllByTestId("stat-community").map((e) => e.textContent)).toEqual(["50.0%", "20m", "4.0", "3.5"]);
+  // The views are asked for the page's default game mode only.
+  const overview = cloud.seen.find((r) => r.path === "/rest/v1/community_overview")!;
+  expect(overview.query.get("game_mode")).toBe("eq.standard");
+  fireEvent.click(toggle);
+  await waitFor(() => expect(screen.queryAllByTestId("stat-community")).toHaveLength(0));
+});
+
+test("a community average time of 0 shows no community time", async () => {
+  interceptCloud({
+    "GET /rest/v1/community_overview": () =>
+      json(200, [{ total_runs: 2, total_wins: 1, total_losses: 1, total_abandons: 0, avg_run_time_ms: 0, avg_ascension: 0 }]),
+  });
+  localStorage.setItem("varn:stats-compare-community", "true");
+  native.answer("get_stats_summary", makeSummary());
+  renderPage("/stats", 0, signedIn("anonymous"));
+  await waitFor(() => expect(screen.getAllByTestId("stat-community").map((e) => e.textContent)).toEqual(["50.0%", "0.0"]));
 });
 
 test("the drill-down fetches every run once, filters by the predicate and opens a run", async () => {
