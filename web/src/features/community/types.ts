@@ -65,7 +65,7 @@ export interface CommunityDeathRow {
   killed_by: string;
   killed_by_type: string | null;
   death_count: number;
-  last_act: number | null;
+  last_act: string | null;
   character: string;
   ascension: number;
   build_id: string | null;

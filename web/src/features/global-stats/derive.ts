@@ -274,7 +274,7 @@ export interface DeathDataRow {
   name: string;
   encounter_type: string | null;
   count: number;
-  last_act: number | null;
+  last_act: string | null;
 }
 
 export function deathData(rows: readonly CommunityDeathRow[], filter: ClientFilter): DeathDataRow[] {

@@ -145,10 +145,7 @@ export function CausesOfDeath({ deaths }: { deaths: DeathDataRow[] | null }) {
   const { t } = useTranslation();
   const gameNames = gameNamesStore((state) => state.names);
   const encounterTypes = useEncounterTypes();
-  const rows = useMemo(
-    () => (deaths ?? []).map((row) => ({ ...row, last_act: row.last_act === null ? null : String(row.last_act) })),
-    [deaths],
-  );
+  const rows = useMemo(() => deaths ?? [], [deaths]);
   const labels = useMemo(
     () => ({
       title: t("community.chart_top_deaths"),
