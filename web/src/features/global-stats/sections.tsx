@@ -163,7 +163,7 @@ export function CausesOfDeath({ deaths }: { deaths: DeathDataRow[] | null }) {
   return (
     <div data-chart="deaths">
       {/* The donut measures its box once, when it mounts: mount it anew once the rows are in. */}
-      <CausesOfDeathDonut key={deaths === null ? "loading" : "loaded"} data={rows} loading={deaths === null} gameNames={gameNames} labels={labels} />
+      <CausesOfDeathDonut data={rows} loading={deaths === null} gameNames={gameNames} labels={labels} />
     </div>
   );
 }

@@ -64,11 +64,11 @@ type Picture = string | null;
 const sliceColor = (slice: DonutSlice) => (slice.type && DONUT_TYPE_COLORS[slice.type]) || DONUT_OTHER_COLOR;
 const signed = (value: number) => `${value >= 0 ? "+" : ""}${value.toFixed(1)}`;
 
+/** The box's size; a callback ref, because the box first appears when the loading state ends. */
 function useBoxSize() {
-  const ref = useRef<HTMLDivElement>(null);
+  const [element, setElement] = useState<HTMLDivElement | null>(null);
   const [size, setSize] = useState({ width: 0, height: 0 });
   useLayoutEffect(() => {
-    const element = ref.current;
     if (!element) return;
     const measure = () => setSize({ width: element.clientWidth, height: element.clientHeight });
     measure();
@@ -76,8 +76,8 @@ function useBoxSize() {
     const observer = new ResizeObserver(measure);
     observer.observe(element);
     return () => observer.disconnect();
-  }, []);
-  return [ref, size] as const;
+  }, [element]);
+  return [setElement, size] as const;
 }
 
 /** A slice's monster picture, clipped to its sector, fading in after the slices before it. */

@@ -185,6 +185,12 @@ describe("causes of death", () => {
     expect(pictures[0]!.getAttribute("clip-path")).toMatch(/^url\(#/);
   });
 
+  test("a donut first shown loading draws its slices once the rows arrive", async () => {
+    const { container, rerender } = drawn({ data: [], loading: true });
+    rerender(<EntityCatalogueProvider catalogue={catalogue}><CausesOfDeathDonut data={twelve} /></EntityCatalogueProvider>);
+    await waitFor(() => expect(container.querySelectorAll(".recharts-pie-sector path")).toHaveLength(11));
+  });
+
   test("with community shares the labels carry them and bands are drawn; without, neither", () => {
     const community = [
       { name: "ENCOUNTER.FX_CAUSE_A", death_count: 10 },
