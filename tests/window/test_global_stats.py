@@ -1,11 +1,15 @@
 """Real-window tests of the community pages against the local cloud stand-in, signed out.
 
-The fixture players' runs uploaded and the community refreshed; every tab of the global page
+Three sharing players upload runs generated from the game's own data (so every name, picture
+and card of the pages is the game's), the community is refreshed; every tab of the global page
 and two character pages, in English and Spanish, with screenshots.
 """
+import collections
 import json
 import os
+import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import test_window as tw  # noqa: E402
@@ -18,7 +22,11 @@ from test_window import check, eq, fresh_appdata, wait_for  # noqa: E402
 
 TABS = ("overview", "runs", "cards", "relics")
 SECTIONS = {"overview": "global-overview", "runs": "global-runs", "cards": "global-cards", "relics": "global-relics"}
-CHARACTERS = ("cartographer", "hexblade")
+PLAYERS = ((71, "GlobalOne"), (72, "GlobalTwo"), (73, "GlobalThree"))
+ROW_KEYS = ["seed", "character", "characters", "player_count", "ascension", "game_mode", "result",
+            "killed_by", "killed_by_type", "last_act", "acts_reached", "final_hp", "final_max_hp",
+            "final_gold", "total_gold_gained", "run_time", "build_id"]
+UPLOADED = []  # (row, document) of every run the players uploaded
 
 STATE = """
 return {
@@ -29,12 +37,43 @@ return {
 """
 
 
+def probe():
+    return os.path.join(os.path.dirname(os.environ.get("VARN_BIN", os.path.join(tw.ROOT, "build", "bin", "varn"))),
+                        "varn-probe")
+
+
+def upload_players(standin):
+    """Each player's 40 generated runs, uploaded as the interface uploads them."""
+    for seed, handle in PLAYERS:
+        token = ta.account(standin, f"{handle.lower()}@global.example.org", handle, "public")
+        with tempfile.TemporaryDirectory() as tmp:
+            args = [sys.executable, os.path.join(tw.ROOT, "tools", "gen_runs.py"), "--out", tmp, "--count", "40",
+                    "--seed", str(seed), "--multiplayer-share", "0.1", "--steam-id", ui.STEAM_A]
+            if os.path.isdir(sui.GAMEDATA):
+                args += ["--gamedata", sui.GAMEDATA]
+            subprocess.run(args, check=True, capture_output=True)
+            for name in sorted(os.listdir(tmp)):
+                path = os.path.join(tmp, name)
+                summary = json.loads(subprocess.run([probe(), "summary", path, name[:-4], ui.STEAM_A],
+                                                    check=True, capture_output=True, text=True).stdout)
+                row = dict({k: summary[k] for k in ROW_KEYS}, start_time=summary["timestamp"])
+                doc = json.load(open(path))
+                ta.upload(token, row, doc, "public")
+                UPLOADED.append((row, doc))
+    req = ta.urllib.request.Request(f"{si.CLOUD_URL}/__standin/refresh", data=b"", method="POST",
+                                    headers={"x-standin-hook-key": standin.hook_key})
+    ta.urllib.request.urlopen(req, timeout=60).read()
+
+
+def characters():
+    """The slugs of the two characters with the most uploaded runs."""
+    counts = collections.Counter(row["character"] for row, _ in UPLOADED)
+    return [c.split(".", 1)[1].lower() for c, _ in counts.most_common(2)]
+
+
 def expected(character=None):
-    """Total runs and win rate of the standard runs the stand-in holds, from the fixture files."""
-    rows = json.load(open(os.path.join(ta.FIXTURES, "rows.json")))
-    docs = [(e["row"], json.load(open(os.path.join(ta.FIXTURES, e["file"])))) for e in rows]
-    # The iron will player's copy of a fixture win is a daily run: the standard filter leaves it out.
-    runs = [(row, doc) for row, doc in docs if doc["game_mode"] == "standard"
+    """Total runs and win rate of the uploaded standard runs (the page's default filter)."""
+    runs = [(row, doc) for row, doc in UPLOADED if doc["game_mode"] == "standard"
             and (character is None or row["character"] == character)]
     wins = sum(1 for _, doc in runs if doc["win"] is True)
     return str(len(runs)), f"{wins / len(runs) * 100:.1f}%"
@@ -72,7 +111,7 @@ def tour(app, lang):
         st.shoot_from_top(app, f"global-stats-{tab}-{lang}.png")
         if tab == "cards":
             app.s.click(st.find(app, "[data-testid=filter-bar] button[aria-pressed=true]"))  # the character again: none
-    for slug in CHARACTERS:
+    for slug in characters():
         route(app, f"/global-stats/{slug}")
         total, winrate = expected(f"CHARACTER.{slug.upper()}")
         eq(figures_shown(app, f"{slug} figures ({lang})")[:2], [total, winrate], f"{slug} total and win rate ({lang})")
@@ -90,7 +129,7 @@ if os.path.exists("/usr/lib/postgresql/15/bin/initdb"):
         standin = si.Standin()
         app = None
         try:
-            ta.fixture_players(standin)
+            upload_players(standin)
             app = tw.App(ui.with_runs(fresh_appdata(), ui.STEAM_A), **ui.ENGLISH)
             ui.wait_for_frame(app)
             check(not app.s.script("return Object.keys(localStorage).some(k => k.endsWith('-auth-token'))"), "signed out")

@@ -13,7 +13,9 @@ from test_window import check, eq, fresh_appdata, wait_for  # noqa: E402
 # Texts of the statistics sections that fell back to their key paths.
 STATS_KEY_PATH = re.compile(r"\b(overview|filter|stats_page|stats_run|tables|community)\.[a-z_]+\b")
 
-GAMEDATA = os.environ.get("VARN_GAME_DATA") or "/work/shared/gamedata"
+GAMEDATA = os.environ.get("VARN_GAME_DATA") or next(
+    (d for d in (os.path.join(tw.ROOT, "..", "shared", "gamedata"), "/work/shared/gamedata") if os.path.isdir(d)),
+    "/work/shared/gamedata")
 
 # Every overview chart drawn: no loading frame or placeholder left, one chart surface each.
 OVERVIEW_STATE = """
