@@ -73,7 +73,8 @@ def characters():
 
 def expected(character=None):
     """Total runs and win rate of the uploaded standard runs (the page's default filter)."""
-    runs = [(row, doc) for row, doc in UPLOADED if doc["game_mode"] == "standard"
+    # The summary's mode: a "standard" file with modifiers is a custom run.
+    runs = [(row, doc) for row, doc in UPLOADED if row["game_mode"] == "standard"
             and (character is None or row["character"] == character)]
     wins = sum(1 for _, doc in runs if doc["win"] is True)
     return str(len(runs)), f"{wins / len(runs) * 100:.1f}%"
