@@ -18,6 +18,7 @@ import test_settings_ui as st  # noqa: E402
 import test_signin as si  # noqa: E402
 import test_stats_ui as sui  # noqa: E402
 import test_achievements as ta  # noqa: E402
+from test_stats_community import probe  # noqa: E402
 from test_window import check, eq, fresh_appdata, wait_for  # noqa: E402
 
 TABS = ("overview", "runs", "cards", "relics")
@@ -35,11 +36,6 @@ return {
   offline: !!document.querySelector('[data-testid=community-offline]'),
 };
 """
-
-
-def probe():
-    return os.path.join(os.path.dirname(os.environ.get("VARN_BIN", os.path.join(tw.ROOT, "build", "bin", "varn"))),
-                        "varn-probe")
 
 
 def upload_players(standin):

@@ -41,8 +41,10 @@ return {
 
 
 def probe():
-    return os.path.join(os.path.dirname(os.environ.get("VARN_BIN", os.path.join(tw.ROOT, "build", "bin", "varn"))),
-                        "varn-probe")
+    """The varn-probe beside the binary under test, else the test build's (sanitizer builds have none)."""
+    beside = os.path.join(os.path.dirname(os.environ.get("VARN_BIN", os.path.join(tw.ROOT, "build", "bin", "varn"))),
+                          "varn-probe")
+    return beside if os.path.exists(beside) else os.path.join(tw.ROOT, "build", "bin", "varn-probe")
 
 
 def generated_uploads(standin, seed, handle):
