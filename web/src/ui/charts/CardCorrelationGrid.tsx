@@ -6,12 +6,11 @@ import { useEntityCatalogue, type EntityCatalogue } from "../entities/catalogueC
 import { HIDE_BASIC_CARDS_KEY } from "../../common/storageKeys";
 import { cardFacts, CardNameCell, groupCards, groupName, type CardGridRow, type CardTooltipRenderer } from "./CardPickRatesGrid";
 import {
-  COMMUNITY_CELL,
-  NAME_CELL,
-  CommunityValue,
-  DeviationValue,
+  CommunityCells,
+  CommunityHeaderCells,
   EmptyRow,
   GridScroll,
+  NAME_CELL,
   percentText,
   rate,
   SortHeaderCell,
@@ -181,16 +180,7 @@ export function CardCorrelationGrid({
           {sub && base && <SubRowDifference value={row.delta - base.delta} />}
         </td>
         {withCommunity && (
-          <>
-            <td className={`px-2 text-right ${COMMUNITY_CELL}`}>
-              <CommunityValue loading={communityLoading}>
-                {row.communityDelta === null ? null : `${row.communityDelta > 0 ? "+" : ""}${percentText(row.communityDelta)}`}
-              </CommunityValue>
-            </td>
-            <td className={`px-2 text-right ${COMMUNITY_CELL}`}>
-              {communityLoading ? <CommunityValue loading>{null}</CommunityValue> : <DeviationValue value={row.deviation} />}
-            </td>
-          </>
+          <CommunityCells value={row.communityDelta === null ? null : `${row.communityDelta > 0 ? "+" : ""}${percentText(row.communityDelta)}`} deviation={row.deviation} loading={communityLoading} />
         )}
       </tr>
     );
@@ -230,21 +220,14 @@ export function CardCorrelationGrid({
                 {...header}
               />
               {withCommunity && (
-                <>
-                  <SortHeaderCell
-                    label={labels.colCommunityDelta ?? "Community"}
-                    field="communityDelta"
-                    className={`text-right ${COMMUNITY_CELL}`}
-                    {...header}
-                  />
-                  <SortHeaderCell
-                    label={labels.colDeviation ?? "Δ"}
-                    field="deviation"
-                    info={labels.deviationTooltip}
-                    className={`text-right ${COMMUNITY_CELL}`}
-                    {...header}
-                  />
-                </>
+                <CommunityHeaderCells
+                  label={labels.colCommunityDelta ?? "Community"}
+                  field="communityDelta"
+                  deviationLabel={labels.colDeviation ?? "Δ"}
+                  deviationField="deviation"
+                  deviationInfo={labels.deviationTooltip}
+                  header={header}
+                />
               )}
             </tr>
           </thead>

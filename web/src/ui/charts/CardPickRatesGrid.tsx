@@ -7,12 +7,11 @@ import { CardImage } from "../entities/pictures";
 import { characterColor, DEFAULT_CHARACTER_COLOR } from "../entities/display";
 import { pick } from "../entities/rarity";
 import {
-  COMMUNITY_CELL,
-  NAME_CELL,
-  CommunityValue,
-  DeviationValue,
+  CommunityCells,
+  CommunityHeaderCells,
   EmptyRow,
   GridScroll,
+  NAME_CELL,
   percentText,
   rate,
   SortHeaderCell,
@@ -254,16 +253,7 @@ export function CardPickRatesGrid({
           {sub && base && <SubRowDifference value={row.pick_rate - base.pick_rate} />}
         </td>
         {withCommunity && (
-          <>
-            <td className={`px-2 text-right ${COMMUNITY_CELL}`}>
-              <CommunityValue loading={communityLoading}>
-                {row.community_pick_rate === null ? null : percentText(row.community_pick_rate)}
-              </CommunityValue>
-            </td>
-            <td className={`px-2 text-right ${COMMUNITY_CELL}`}>
-              {communityLoading ? <CommunityValue loading>{null}</CommunityValue> : <DeviationValue value={row.deviation} />}
-            </td>
-          </>
+          <CommunityCells value={row.community_pick_rate === null ? null : percentText(row.community_pick_rate)} deviation={row.deviation} loading={communityLoading} />
         )}
       </tr>
     );
@@ -306,21 +296,14 @@ export function CardPickRatesGrid({
               <SortHeaderCell label={labels.colPicked ?? "Picked"} field="picked" className="text-right" {...header} />
               <SortHeaderCell label={labels.colPickRate ?? "Pick rate"} field="pick_rate" className="text-right" {...header} />
               {withCommunity && (
-                <>
-                  <SortHeaderCell
-                    label={labels.colCommunityPickRate ?? "Community"}
-                    field="community_pick_rate"
-                    className={`text-right ${COMMUNITY_CELL}`}
-                    {...header}
-                  />
-                  <SortHeaderCell
-                    label={labels.colDeviation ?? "Δ"}
-                    field="deviation"
-                    info={labels.deviationTooltip}
-                    className={`text-right ${COMMUNITY_CELL}`}
-                    {...header}
-                  />
-                </>
+                <CommunityHeaderCells
+                  label={labels.colCommunityPickRate ?? "Community"}
+                  field="community_pick_rate"
+                  deviationLabel={labels.colDeviation ?? "Δ"}
+                  deviationField="deviation"
+                  deviationInfo={labels.deviationTooltip}
+                  header={header}
+                />
               )}
             </tr>
           </thead>

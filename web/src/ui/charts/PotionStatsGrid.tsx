@@ -5,11 +5,10 @@ import { useEntityCatalogue } from "../entities/catalogueContext";
 import { PotionImage } from "../entities/pictures";
 import { pick } from "../entities/rarity";
 import {
-  COMMUNITY_CELL,
-  NAME_CELL,
-  CommunityValue,
-  DeviationValue,
+  CommunityCells,
+  CommunityHeaderCells,
   GridScroll,
+  NAME_CELL,
   percentText,
   rate,
   SortHeaderCell,
@@ -102,21 +101,14 @@ function PotionStatsGridImpl({
               <SortHeaderCell label={labels.colUsed ?? "Used"} field="used" className="text-right" {...header} />
               <SortHeaderCell label={labels.colUseRate ?? "Use Rate"} field="use_rate" className="text-right" {...header} />
               {withCommunity && (
-                <>
-                  <SortHeaderCell
-                    label={labels.colCommunityUseRate ?? "Community"}
-                    field="communityUseRate"
-                    className={`text-right ${COMMUNITY_CELL}`}
-                    {...header}
-                  />
-                  <SortHeaderCell
-                    label={labels.colDeviation ?? "Δ"}
-                    field="deviation"
-                    info={labels.deviationTooltip}
-                    className={`text-right ${COMMUNITY_CELL}`}
-                    {...header}
-                  />
-                </>
+                <CommunityHeaderCells
+                  label={labels.colCommunityUseRate ?? "Community"}
+                  field="communityUseRate"
+                  deviationLabel={labels.colDeviation ?? "Δ"}
+                  deviationField="deviation"
+                  deviationInfo={labels.deviationTooltip}
+                  header={header}
+                />
               )}
               <SortHeaderCell label={labels.colWasted ?? "Wasted"} field="wasted" className="text-right" {...header} />
             </tr>
@@ -138,16 +130,7 @@ function PotionStatsGridImpl({
                   <td className="px-2 text-right text-gray-300">{row.used}</td>
                   <td className="px-2 text-right text-emerald-400">{percentText(row.use_rate)}</td>
                   {withCommunity && (
-                    <>
-                      <td className={`px-2 text-right ${COMMUNITY_CELL}`}>
-                        <CommunityValue loading={communityLoading}>
-                          {row.communityUseRate === null ? null : percentText(row.communityUseRate)}
-                        </CommunityValue>
-                      </td>
-                      <td className={`px-2 text-right ${COMMUNITY_CELL}`}>
-                        {communityLoading ? <CommunityValue loading>{null}</CommunityValue> : <DeviationValue value={row.deviation} />}
-                      </td>
-                    </>
+                    <CommunityCells value={row.communityUseRate === null ? null : percentText(row.communityUseRate)} deviation={row.deviation} loading={communityLoading} />
                   )}
                   <td data-wasted className={`px-2 text-right ${row.wasted > 0 ? "text-amber-400" : "text-gray-300"}`}>
                     {row.wasted}

@@ -8,12 +8,11 @@ import { RelicIcon } from "../entities/pictures";
 import { BetaBadge } from "../entities/tooltipCards";
 import { RELIC_SHOP_ONLY_KEY } from "../../common/storageKeys";
 import {
-  COMMUNITY_CELL,
-  NAME_CELL,
-  CommunityValue,
-  DeviationValue,
+  CommunityCells,
+  CommunityHeaderCells,
   EmptyRow,
   GridScroll,
+  NAME_CELL,
   percentText,
   rate,
   SortHeaderCell,
@@ -190,21 +189,14 @@ export function RelicWinrateGrid({
                 {...header}
               />
               {withCommunity && (
-                <>
-                  <SortHeaderCell
-                    label={labels.colCommunityWr ?? "Community"}
-                    field="communityWinrate"
-                    className={`text-right ${COMMUNITY_CELL}`}
-                    {...header}
-                  />
-                  <SortHeaderCell
-                    label={labels.colDeviation ?? "Δ"}
-                    field="deviation"
-                    info={labels.deviationTooltip}
-                    className={`text-right ${COMMUNITY_CELL}`}
-                    {...header}
-                  />
-                </>
+                <CommunityHeaderCells
+                  label={labels.colCommunityWr ?? "Community"}
+                  field="communityWinrate"
+                  deviationLabel={labels.colDeviation ?? "Δ"}
+                  deviationField="deviation"
+                  deviationInfo={labels.deviationTooltip}
+                  header={header}
+                />
               )}
             </tr>
           </thead>
@@ -232,16 +224,7 @@ export function RelicWinrateGrid({
                       <RelicDelta row={row} />
                     </td>
                     {withCommunity && (
-                      <>
-                        <td className={`px-2 text-right ${COMMUNITY_CELL}`}>
-                          <CommunityValue loading={communityLoading}>
-                            {row.communityWinrate === null ? null : percentText(row.communityWinrate)}
-                          </CommunityValue>
-                        </td>
-                        <td className={`px-2 text-right ${COMMUNITY_CELL}`}>
-                          {communityLoading ? <CommunityValue loading>{null}</CommunityValue> : <DeviationValue value={row.deviation} />}
-                        </td>
-                      </>
+                      <CommunityCells value={row.communityWinrate === null ? null : percentText(row.communityWinrate)} deviation={row.deviation} loading={communityLoading} />
                     )}
                   </tr>
                 );

@@ -123,6 +123,44 @@ export function SortHeaderCell<K extends string>({ label, field, sortKey, sortDi
   );
 }
 
+/** The headers of the two community columns: the community's figure, then the player's deviation from it. */
+export function CommunityHeaderCells<K extends string>({
+  label,
+  field,
+  deviationLabel,
+  deviationField,
+  deviationInfo,
+  header,
+}: {
+  label: ReactNode;
+  field: K;
+  deviationLabel: ReactNode;
+  deviationField: K;
+  deviationInfo?: string;
+  header: Pick<SortHeaderCellProps<K>, "sortKey" | "sortDir" | "onSort" | "infoAlign">;
+}) {
+  return (
+    <>
+      <SortHeaderCell label={label} field={field} className={`text-right ${COMMUNITY_CELL}`} {...header} />
+      <SortHeaderCell label={deviationLabel} field={deviationField} info={deviationInfo} className={`text-right ${COMMUNITY_CELL}`} {...header} />
+    </>
+  );
+}
+
+/** A row's two community cells: the community's figure and the deviation, both held while the community loads. */
+export function CommunityCells({ value, deviation, loading }: { value: ReactNode; deviation: number | null | undefined; loading: boolean }) {
+  return (
+    <>
+      <td className={`px-2 text-right ${COMMUNITY_CELL}`}>
+        <CommunityValue loading={loading}>{value}</CommunityValue>
+      </td>
+      <td className={`px-2 text-right ${COMMUNITY_CELL}`}>
+        {loading ? <CommunityValue loading>{null}</CommunityValue> : <DeviationValue value={deviation} />}
+      </td>
+    </>
+  );
+}
+
 /** The player's figure minus the community's, in points; "—" without one. */
 export function DeviationValue({ value }: { value: number | null | undefined }) {
   if (value === null || value === undefined) return <span className="text-gray-600">—</span>;
