@@ -5,11 +5,8 @@ and card of the pages is the game's), the community is refreshed; every tab of t
 and two character pages, in English and Spanish, with screenshots.
 """
 import collections
-import json
 import os
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import test_window as tw  # noqa: E402
@@ -17,16 +14,12 @@ import test_webui as ui  # noqa: E402
 import test_settings_ui as st  # noqa: E402
 import test_signin as si  # noqa: E402
 import test_stats_ui as sui  # noqa: E402
-import test_achievements as ta  # noqa: E402
-from test_stats_community import probe  # noqa: E402
+import test_stats_community as stc  # noqa: E402
 from test_window import check, eq, fresh_appdata, wait_for  # noqa: E402
 
 TABS = ("overview", "runs", "cards", "relics")
 SECTIONS = {"overview": "global-overview", "runs": "global-runs", "cards": "global-cards", "relics": "global-relics"}
 PLAYERS = ((71, "GlobalOne"), (72, "GlobalTwo"), (73, "GlobalThree"))
-ROW_KEYS = ["seed", "character", "characters", "player_count", "ascension", "game_mode", "result",
-            "killed_by", "killed_by_type", "last_act", "acts_reached", "final_hp", "final_max_hp",
-            "final_gold", "total_gold_gained", "run_time", "build_id"]
 UPLOADED = []  # (row, document) of every run the players uploaded
 
 STATE = """
@@ -39,26 +32,10 @@ return {
 
 
 def upload_players(standin):
-    """Each player's 40 generated runs, uploaded as the interface uploads them."""
+    """Each player's 40 generated runs uploaded, then the community refreshed."""
     for seed, handle in PLAYERS:
-        token = ta.account(standin, f"{handle.lower()}@global.example.org", handle, "public")
-        with tempfile.TemporaryDirectory() as tmp:
-            args = [sys.executable, os.path.join(tw.ROOT, "tools", "gen_runs.py"), "--out", tmp, "--count", "40",
-                    "--seed", str(seed), "--multiplayer-share", "0.1", "--steam-id", ui.STEAM_A]
-            if os.path.isdir(sui.GAMEDATA):
-                args += ["--gamedata", sui.GAMEDATA]
-            subprocess.run(args, check=True, capture_output=True)
-            for name in sorted(os.listdir(tmp)):
-                path = os.path.join(tmp, name)
-                summary = json.loads(subprocess.run([probe(), "summary", path, name[:-4], ui.STEAM_A],
-                                                    check=True, capture_output=True, text=True).stdout)
-                row = dict({k: summary[k] for k in ROW_KEYS}, start_time=summary["timestamp"])
-                doc = json.load(open(path))
-                ta.upload(token, row, doc, "public")
-                UPLOADED.append((row, doc))
-    req = ta.urllib.request.Request(f"{si.CLOUD_URL}/__standin/refresh", data=b"", method="POST",
-                                    headers={"x-standin-hook-key": standin.hook_key})
-    ta.urllib.request.urlopen(req, timeout=60).read()
+        UPLOADED.extend(stc.generated_uploads(standin, seed, handle))
+    stc.refresh(standin)
 
 
 def characters():

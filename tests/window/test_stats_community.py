@@ -48,8 +48,10 @@ def probe():
 
 
 def generated_uploads(standin, seed, handle):
-    """A sharing player with 40 generated runs, uploaded as the interface uploads them."""
+    """A sharing player with 40 generated runs, uploaded as the interface uploads them; answers
+    the (row, document) of each."""
     token = ach.account(standin, f"{handle.lower()}@community.example.org", handle, "public")
+    uploaded = []
     with tempfile.TemporaryDirectory() as tmp:
         args = [sys.executable, os.path.join(tw.ROOT, "tools", "gen_runs.py"), "--out", tmp, "--count", "40",
                 "--seed", str(seed), "--multiplayer-share", "0.1", "--steam-id", ui.STEAM_A]
@@ -61,7 +63,10 @@ def generated_uploads(standin, seed, handle):
             summary = json.loads(subprocess.run([probe(), "summary", path, name[:-4], ui.STEAM_A],
                                                 check=True, capture_output=True, text=True).stdout)
             row = dict({k: summary[k] for k in ROW_KEYS}, start_time=summary["timestamp"])
-            ach.upload(token, row, json.load(open(path)), "public")
+            doc = json.load(open(path))
+            ach.upload(token, row, doc, "public")
+            uploaded.append((row, doc))
+    return uploaded
 
 
 def refresh(standin):
