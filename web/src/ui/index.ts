@@ -39,6 +39,7 @@ export * from "./entities";
 export { SortableHeader, type SortDirection } from "./SortableHeader";
 export { RunListSkeleton } from "./RunListSkeleton";
 export { StatCard } from "./StatCard";
+export { TabBar, type TabBarProps } from "./TabBar";
 export { CharacterPicker, type CharacterPickerOption } from "./CharacterPicker";
 export { ToggleButton } from "./ToggleButton";
 export { Switch } from "./Switch";

@@ -5,7 +5,7 @@ import { useSearchParams } from "react-router";
 import { useTranslation } from "../../i18n/react";
 import { supabase, type CloudClient } from "../cloud";
 import { FilterBar, RunFilterWidgets, useFilters } from "../history";
-import type { CharacterPickerOption } from "../../ui";
+import { TabBar, type CharacterPickerOption } from "../../ui";
 import {
   ascensionByCharacter,
   ascensionData,
@@ -137,25 +137,11 @@ export function GlobalStatsPage({ client = supabase }: { client?: CloudClient | 
               playerField="player_count"
             />
           </FilterBar>
-          <div role="tablist" className="flex gap-1 border-b border-gray-700">
-            {GLOBAL_STATS_TABS.map((tab) => {
-              const active = tab.id === activeTab;
-              return (
-                <button
-                  key={tab.id}
-                  type="button"
-                  role="tab"
-                  aria-selected={active}
-                  onClick={() => setParams({ tab: tab.id })}
-                  className={`-mb-px border-b-2 px-3 py-1.5 text-sm ${
-                    active ? "border-emerald-400 text-emerald-300" : "border-transparent text-gray-400 hover:text-gray-200"
-                  }`}
-                >
-                  {t(tab.labelKey)}
-                </button>
-              );
-            })}
-          </div>
+          <TabBar
+            tabs={GLOBAL_STATS_TABS.map((tab) => ({ id: tab.id, label: t(tab.labelKey) }))}
+            active={activeTab}
+            onSelect={(id) => setParams({ tab: id })}
+          />
         </div>
       )}
       <MetadataLine metadata={data.metadata} />

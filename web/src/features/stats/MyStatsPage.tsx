@@ -9,7 +9,7 @@ import { STATS_COMPARE_KEY } from "../../common/storageKeys";
 import { useCommunityComparison, type StatsTab } from "../community";
 import { useAuth } from "../cloud";
 import { characterIconPath } from "../../stand-ins/characters";
-import { characterColor } from "../../ui";
+import { characterColor, TabBar } from "../../ui";
 import { gameNamesStore } from "../catalogue";
 import { DrillDown, DrillDownRunList, FilterBar, RunFilterWidgets, characterName, toStatsFilter, useFilters } from "../history";
 import { CompareControl } from "./CompareControl";
@@ -108,25 +108,11 @@ export function MyStatsPage() {
               />
             </div>
           </FilterBar>
-          <div role="tablist" className="flex gap-1 border-b border-gray-700">
-            {STATS_TABS.map((tab) => {
-              const active = tab.id === activeTab;
-              return (
-                <button
-                  key={tab.id}
-                  type="button"
-                  role="tab"
-                  aria-selected={active}
-                  onClick={() => setParams({ tab: tab.id })}
-                  className={`-mb-px border-b-2 px-3 py-1.5 text-sm ${
-                    active ? "border-emerald-400 text-emerald-300" : "border-transparent text-gray-400 hover:text-gray-200"
-                  }`}
-                >
-                  {t(tab.labelKey)}
-                </button>
-              );
-            })}
-          </div>
+          <TabBar
+            tabs={STATS_TABS.map((tab) => ({ id: tab.id, label: t(tab.labelKey) }))}
+            active={activeTab}
+            onSelect={(id) => setParams({ tab: id })}
+          />
         </div>
       )}
       {loaded.error !== null && <p className="text-sm text-red-400">{t("stats_page.error", { error: loaded.error })}</p>}
