@@ -65,7 +65,7 @@ TEST(StatsDamage, EncounterNames) {
       {"", {}, ""},
   };
   for (const auto& c : cases) {
-    const auto s = test::stats_of_runs({run(L, {}, {{point("monster", {hurt(7)}, {room(c.model_id, c.monsters)})}})});
+    const auto s = test::stats_of_runs({run(L, {}, {{point("monster", {hurt(7)}, {room(c.model_id, {c.monsters.begin(), c.monsters.end()})})}})});
     if (c.name.empty()) {
       EXPECT_TRUE(s.damage_taken_by_encounter.empty());
       continue;

@@ -41,7 +41,7 @@ inline MapPoint point(std::string type, std::vector<PlayerStats> entries, std::v
   return p;
 }
 
-inline Room room(std::optional<std::string> model_id, std::vector<std::string> monster_ids = {}) {
+inline Room room(std::optional<std::string> model_id, std::vector<Id> monster_ids = {}) {
   Room r;
   r.model_id = std::move(model_id);
   r.monster_ids = std::move(monster_ids);

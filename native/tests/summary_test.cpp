@@ -216,7 +216,7 @@ TEST(RunSummary, LastMapPointActsAndFinalValues) {
   };
   for (const Case& c : cases) {
     RunFile run;
-    run.acts = c.acts;
+    run.acts.assign(c.acts.begin(), c.acts.end());
     run.map_point_history = c.history;
     const RunSummary s = build_run_summary(run, 1, c.steam_id);
     EXPECT_EQ(s.acts, c.acts) << c.name;

@@ -106,6 +106,15 @@ class Reader {
     }
     return read_string_slow(out);
   }
+  // The same, as a view valid until the next string is read.
+  bool read_string_view(std::string_view& out) {
+    if (skip_ws() == '"') {
+      ++p_;
+      return parse_string_view(out);
+    }
+    if (peek() == kEnd) return fail_peek(Syntax::EofWhileParsingValue);
+    return fail_invalid_type("a string");
+  }
   bool read_bool(bool& out) {
     if (skip_ws() == 't' && end_ - p_ >= 4 && std::memcmp(p_, "true", 4) == 0) {
       p_ += 4;

@@ -19,7 +19,7 @@
 // required fields names `required` (how many leading fields must be present) and
 // `length_text` (e.g. "struct CardRef with 4 elements"), else derives from OptionalFields.
 // Read it with parse_document<UpdatePrefs>(text), or with read_value(reader, prefs)
-// inside a larger reader. Field types may be: std::string ("a string"), bool
+// inside a larger reader. Field types may be: std::string or Id ("a string"), bool
 // ("a boolean"), std::uint64_t / std::uint32_t / std::int32_t / std::int64_t ("u64",
 // "u32", "i32", "i64"), std::vector<T> ("a sequence"), std::optional<T> (null or absent
 // gives none), json::Value (any JSON value, kept whole), std::map<std::string, T>
@@ -39,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/id.hpp"
 #include "core/result.hpp"
 #include "json/fields.hpp"
 #include "json/reader.hpp"
@@ -48,6 +49,12 @@ namespace varn {
 
 // --- Value readers -------------------------------------------------------------------
 inline bool read_value(json::Reader& r, std::string& out) { return r.read_string(out); }
+inline bool read_value(json::Reader& r, Id& out) {
+  std::string_view text;
+  if (!r.read_string_view(text)) return false;
+  out = Id(text);
+  return true;
+}
 inline bool read_value(json::Reader& r, bool& out) { return r.read_bool(out); }
 inline bool read_value(json::Reader& r, std::uint64_t& out) { return r.read_u64(out); }
 inline bool read_value(json::Reader& r, std::uint32_t& out) { return r.read_u32(out); }

@@ -1,17 +1,19 @@
 #pragma once
-// The record tree of one .run file. Field order is declaration order: it is the order of
+// The record tree of one .run file. Texts that name things of the game (ids, types, keys,
+// versions) are interned handles; only the seed, unique to a run, keeps a text of its own. Field order is declaration order: it is the order of
 // the values in a record's array form and of the keys when a record is written.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/id.hpp"
 #include "json/value.hpp"
 
 namespace varn {
 
 struct Enchantment {
-  std::string id;
+  Id id;
   std::int32_t amount = 0;
   friend bool operator==(const Enchantment&, const Enchantment&) = default;
 };
@@ -19,7 +21,7 @@ struct Enchantment {
 // DeckCard (a player's deck) and CardRef (the choice side) share one shape but stay two
 // types: their failure texts name their own record.
 struct DeckCard {
-  std::string id;  // required
+  Id id;  // required
   std::optional<std::uint32_t> floor_added_to_deck;
   std::optional<std::uint32_t> current_upgrade_level;
   std::optional<Enchantment> enchantment;
@@ -27,7 +29,7 @@ struct DeckCard {
 };
 
 struct CardRef {
-  std::string id;  // required
+  Id id;  // required
   std::optional<std::uint32_t> floor_added_to_deck;
   std::optional<std::uint32_t> current_upgrade_level;
   std::optional<Enchantment> enchantment;
@@ -35,13 +37,13 @@ struct CardRef {
 };
 
 struct PlayerRelic {
-  std::string id;  // required
+  Id id;  // required
   std::optional<std::uint32_t> floor_added_to_deck;
   friend bool operator==(const PlayerRelic&, const PlayerRelic&) = default;
 };
 
 struct Player {
-  std::string character;
+  Id character;
   std::vector<DeckCard> deck;
   std::uint64_t id = 0;
   std::uint32_t max_potion_slot_count = 0;
@@ -51,8 +53,8 @@ struct Player {
 };
 
 struct LocalizedText {
-  std::string key;
-  std::string table;
+  Id key;
+  Id table;
   friend bool operator==(const LocalizedText&, const LocalizedText&) = default;
 };
 
@@ -63,19 +65,19 @@ struct CardChoice {
 };
 
 struct RelicChoice {
-  std::string choice;  // required
+  Id choice;  // required
   bool was_picked = false;
   friend bool operator==(const RelicChoice&, const RelicChoice&) = default;
 };
 
 struct PotionChoice {
-  std::string choice;  // required
+  Id choice;  // required
   bool was_picked = false;
   friend bool operator==(const PotionChoice&, const PotionChoice&) = default;
 };
 
 struct AncientChoice {
-  std::string TextKey;  // NOLINT(readability-identifier-naming): the file's own spelling
+  Id TextKey;  // NOLINT(readability-identifier-naming): the file's own spelling
   std::optional<LocalizedText> title;
   bool was_chosen = false;
   friend bool operator==(const AncientChoice&, const AncientChoice&) = default;
@@ -105,39 +107,39 @@ struct PlayerStats {
   std::vector<RelicChoice> relic_choices;
   std::vector<AncientChoice> ancient_choice;
   std::vector<EventChoice> event_choices;
-  std::vector<std::string> rest_site_choices;
+  std::vector<Id> rest_site_choices;
   std::vector<PotionChoice> potion_choices;
-  std::vector<std::string> potion_used;
-  std::vector<std::string> upgraded_cards;
+  std::vector<Id> potion_used;
+  std::vector<Id> upgraded_cards;
   std::vector<CardRef> cards_removed;
   friend bool operator==(const PlayerStats&, const PlayerStats&) = default;
 };
 
 struct Room {
-  std::optional<std::string> model_id;
-  std::vector<std::string> monster_ids;
-  std::string room_type;
+  std::optional<Id> model_id;
+  std::vector<Id> monster_ids;
+  Id room_type;
   std::uint32_t turns_taken = 0;
   friend bool operator==(const Room&, const Room&) = default;
 };
 
 struct MapPoint {
-  std::string map_point_type;
+  Id map_point_type;
   std::vector<PlayerStats> player_stats;
   std::vector<Room> rooms;
   friend bool operator==(const MapPoint&, const MapPoint&) = default;
 };
 
 struct RunFile {
-  std::vector<std::string> acts;
+  std::vector<Id> acts;
   std::int32_t ascension = 0;
-  std::string build_id;
-  std::string game_mode;
-  std::string killed_by_encounter;
-  std::string killed_by_event;
+  Id build_id;
+  Id game_mode;
+  Id killed_by_encounter;
+  Id killed_by_event;
   std::vector<std::vector<MapPoint>> map_point_history;
   std::vector<json::Value> modifiers;
-  std::string platform_type;
+  Id platform_type;
   std::vector<Player> players;
   std::uint64_t run_time = 0;
   std::uint32_t schema_version = 0;

@@ -13,6 +13,7 @@ namespace {
 using json::ObjectWriter;
 
 void put(std::string& out, const std::string& s) { json::write_string(out, s); }
+void put(std::string& out, Id id) { json::write_string(out, id.view()); }
 void put(std::string& out, bool b) { json::write_bool(out, b); }
 void put(std::string& out, std::uint32_t n) { json::write_uint(out, n); }
 void put(std::string& out, std::uint64_t n) { json::write_uint(out, n); }

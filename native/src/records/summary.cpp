@@ -11,8 +11,8 @@ constexpr std::string_view kNone = "NONE.NONE";
 
 std::string killed_by(const RunFile& run) {
   if (run.win || run.was_abandoned) return {};
-  if (run.killed_by_encounter != kNone) return run.killed_by_encounter;
-  if (run.killed_by_event != kNone) return run.killed_by_event;
+  if (run.killed_by_encounter != kNone) return run.killed_by_encounter.str();
+  if (run.killed_by_event != kNone) return run.killed_by_event.str();
   return {};
 }
 
@@ -55,7 +55,7 @@ std::string_view run_result_text(RunResult result) {
 std::vector<std::string> collect_player_characters(const std::vector<Player>& players) {
   std::vector<std::string> out;
   out.reserve(players.size());
-  for (const Player& p : players) out.push_back(p.character);
+  for (const Player& p : players) out.push_back(p.character.str());
   return out;
 }
 
@@ -101,7 +101,7 @@ RunSummary build_run_summary(const RunFile& run, std::uint64_t run_id, std::stri
     last = &run.map_point_history.back().back();
   if (last != nullptr) s.killed_by_type = last->map_point_type;
 
-  s.acts = run.acts;
+  s.acts.assign(run.acts.begin(), run.acts.end());
   s.acts_reached = run.map_point_history.size();
   const std::size_t last_act = s.acts_reached == 0 ? 0 : s.acts_reached - 1;
   if (last_act < run.acts.size()) s.last_act = run.acts[last_act];

@@ -113,7 +113,7 @@ struct WinCounts {
 struct EncounterEntry {
   std::uint64_t total = 0;  // signed 64-bit sum kept in unsigned form so it wraps
   std::uint32_t count = 0;
-  const std::vector<std::string>* monster_ids = nullptr;
+  const std::vector<Id>* monster_ids = nullptr;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> type_counts;  // (type name, count)
 };
 
@@ -377,7 +377,7 @@ StatsSummary Fold::finish(std::span<const RunSummary* const> summaries) && {
     const auto total = static_cast<std::int64_t>(e.total);
     s.damage_taken_by_encounter.push_back({std::string(IdNames::text(key)), std::string(type),
                                            e.count == 0 ? 0.0 : static_cast<double>(total) / e.count, total,
-                                           e.count, *e.monster_ids});
+                                           e.count, {e.monster_ids->begin(), e.monster_ids->end()}});
   }
   sort_damage_taken(s.damage_taken_by_encounter);
 

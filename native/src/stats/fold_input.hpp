@@ -9,22 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "core/id.hpp"
 #include "records/run_file.hpp"
 #include "records/summary.hpp"
 
 namespace varn {
-
-// Ids are short ASCII texts hashed hundreds of times per run: a word-at-a-time mix is much
-// cheaper than the general byte hash and spreads them as well.
-std::size_t hash_text(std::string_view text);
-
-// Every distinct id text once, numbered in the order first met; numbers never change and
-// texts are never freed. Safe from any thread.
-class IdNames {
- public:
-  static std::uint32_t id(std::string_view text);
-  static std::string_view text(std::uint32_t id);
-};
 
 struct RunFoldInput {
   // The Steam id number the local player was chosen by.
@@ -48,7 +37,7 @@ struct RunFoldInput {
     std::uint32_t type;       // the map point type
     std::int32_t amount;      // > 0
     // The first room's monster ids: points into the run this input was made from.
-    const std::vector<std::string>* monster_ids;
+    const std::vector<Id>* monster_ids;
   };
   std::vector<Damage> damage;
   struct Potion {
