@@ -27,6 +27,10 @@ inline constexpr std::size_t kMaxRunFileBytes = std::size_t{64} << 20;
 // never read beyond `max_bytes`. The errors are those of read_utf8_file, or "not a
 // regular file" and "file is larger than {max_bytes} bytes".
 Result<std::string> read_regular_utf8_file(const std::filesystem::path& path, std::size_t max_bytes);
+// The same, read into `buffer` (grown as needed, never shrunk): the text is valid until the
+// buffer is next used or changed.
+Result<std::string_view> read_regular_utf8_file(const std::filesystem::path& path, std::size_t max_bytes,
+                                                std::string& buffer);
 
 // A path as text for messages: written in full as given, invalid parts as U+FFFD.
 std::string path_text(const std::filesystem::path& path);

@@ -1,5 +1,6 @@
 #include "library/history.hpp"
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,15 +40,25 @@ Result<std::vector<std::string>> list_real_folders(const fs::path& dir, std::str
   return names;
 }
 
-// Calls `visit` for every entry of `dir` with the "run" extension, whatever its kind; only
-// opening the folder can fail, an entry that cannot be read ends the walk.
+// What filename().extension() == ".run" means for a file name: a name ".run" alone is a
+// hidden file without an extension.
+bool is_run_name(std::string_view name) { return name.size() > 4 && name.ends_with(".run"); }
+
+// Calls `visit` with the name of every entry of `dir` with the "run" extension, whatever
+// its kind; only opening the folder can fail, an entry that cannot be read ends the walk.
+// Plain readdir: the names are all a fill needs, and a path for every entry was most of a
+// listing's time.
 template <class Visit>
 Result<void> for_each_run_entry(const fs::path& dir, std::string_view error_prefix, Visit visit) {
-  std::error_code ec;
-  fs::directory_iterator it(dir, ec);
-  if (ec) return make_error(std::string(error_prefix) + os_error_message(ec.value()));
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    if (has_run_extension(it->path())) visit(it->path());
+  DIR* folder = ::opendir(dir.c_str());
+  if (folder == nullptr) return make_error(std::string(error_prefix) + os_error_message(errno));
+  struct Closer {
+    DIR* folder;
+    ~Closer() { ::closedir(folder); }
+  } closer{folder};
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name(entry->d_name);
+    if (is_run_name(name)) visit(name);
   }
   return {};
 }
@@ -92,17 +103,22 @@ Result<std::vector<fs::path>> list_run_files(const AppConfig& config) {
 }
 
 Result<std::vector<fs::path>> list_run_files_in(const fs::path& dir) {
-  std::vector<fs::path> paths;
+  std::vector<std::string> names;
   auto listed = for_each_run_entry(dir, "Failed to read history dir: ",
-                                   [&](const fs::path& p) { paths.push_back(p); });
+                                   [&](std::string_view name) { names.emplace_back(name); });
   if (!listed) return std::move(listed).take_error();
-  sort_paths(paths);
+  // Every path is dir / name, so the names' byte order is the paths' order.
+  std::sort(names.begin(), names.end());
+  // dir / name, spelled out: a separator unless the folder's text ends with one.
+  std::string base = dir.native();
+  if (!base.empty() && base.back() != '/') base += '/';
+  std::vector<fs::path> paths;
+  paths.reserve(names.size());
+  for (const std::string& name : names) paths.emplace_back(base + name);
   return paths;
 }
 
-bool has_run_extension(const fs::path& path) {
-  return path.filename().extension().native() == ".run";
-}
+bool has_run_extension(const fs::path& path) { return is_run_name(path.filename().native()); }
 
 std::optional<std::uint64_t> run_id_from_path(const fs::path& path) {
   const fs::path name = path.filename();
@@ -136,7 +152,7 @@ Result<std::uint64_t> validate_history_folder(std::string_view text) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return make_error("Path is not a directory: " + std::string(text));
   std::uint64_t count = 0;
-  auto listed = for_each_run_entry(dir, "Failed to read directory: ", [&](const fs::path&) { ++count; });
+  auto listed = for_each_run_entry(dir, "Failed to read directory: ", [&](std::string_view) { ++count; });
   if (!listed) return std::move(listed).take_error();
   if (count == 0) return make_error("No .run files found in: " + std::string(text));
   return count;

@@ -12,17 +12,25 @@ namespace varn {
 Result<RunFile> parse_run_file(std::string_view text) { return parse_document<RunFile>(text); }
 
 Result<RunFile> read_run_file(const std::filesystem::path& path) {
-  const std::string shown = path_text(path);
+  // One buffer per thread for the file's bytes: a fill reads thousands of files, and a new
+  // zeroed buffer for each was a large share of its time. A rare large file's is let go.
+  constexpr std::size_t kKeptBuffer = std::size_t{1} << 20;
+  thread_local std::string buffer;
+  struct Trim {
+    ~Trim() {
+      if (buffer.capacity() > kKeptBuffer) std::string().swap(buffer);
+    }
+  } trim;
   try {
-    Result<std::string> text = read_regular_utf8_file(path, kMaxRunFileBytes);
-    if (!text) return make_error("Failed to read " + shown + ": " + text.error());
+    Result<std::string_view> text = read_regular_utf8_file(path, kMaxRunFileBytes, buffer);
+    if (!text) return make_error("Failed to read " + path_text(path) + ": " + text.error());
     Result<RunFile> run = parse_run_file(*text);
-    if (!run) return make_error("Failed to parse " + shown + ": " + run.error());
+    if (!run) return make_error("Failed to parse " + path_text(path) + ": " + run.error());
     return run;
   } catch (const std::bad_alloc&) {
-    return make_error("Failed to read " + shown + ": out of memory");
+    return make_error("Failed to read " + path_text(path) + ": out of memory");
   } catch (const std::length_error&) {
-    return make_error("Failed to read " + shown + ": out of memory");
+    return make_error("Failed to read " + path_text(path) + ": out of memory");
   }
 }
 
