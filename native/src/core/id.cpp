@@ -13,7 +13,8 @@ namespace varn {
 std::size_t hash_text(std::string_view text) {
   std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ text.size();
   const char* p = text.data();
-  std::size_t n = text.size();
+  const std::size_t size = text.size();
+  std::size_t n = size;
   for (; n >= 8; p += 8, n -= 8) {
     std::uint64_t word;
     std::memcpy(&word, p, 8);
@@ -21,7 +22,12 @@ std::size_t hash_text(std::string_view text) {
     h ^= h >> 31;
   }
   std::uint64_t tail = 0;
-  for (std::size_t i = 0; i < n; ++i) tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  if (n != 0 && size >= 8) {
+    // The last eight bytes, overlapping the block before: one load instead of a byte loop.
+    std::memcpy(&tail, text.data() + size - 8, 8);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  }
   h = (h ^ tail) * 0x94d049bb133111ebULL;
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
@@ -46,41 +52,62 @@ inline Place place_of(std::uint32_t id) {
   return {chunk, static_cast<std::size_t>(index - (std::uint64_t{1} << (chunk + kFirstChunkBits)))};
 }
 
-// Open addressing from hash to number; a slot keeps the hash's upper half to skip most
-// text compares. The empty text is never stored: it is always 0.
+// Ids are short: compared eight bytes at a time without a library call.
+inline bool same_bytes(const char* a, const char* b, std::size_t n) {
+  if (n >= 8) {
+    std::uint64_t x, y;
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      if (x != y) return false;
+    }
+    std::memcpy(&x, a + n - 8, 8);
+    std::memcpy(&y, b + n - 8, 8);
+    return x == y;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// Open addressing from text to number. A slot keeps the whole hash and where the text is,
+// so a lookup touches the slot and the text only. The empty text is never stored: it is
+// always 0.
 class Slots {
  public:
   std::uint32_t find(std::string_view text, std::uint64_t hash) const {
     if (slots_.empty()) return 0;
-    const auto check = static_cast<std::uint32_t>(hash >> 32);
     for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       if (s.id == 0) return 0;
-      if (s.check == check && IdNames::text(s.id) == text) return s.id;
+      if (s.hash == hash && s.size == text.size() && same_bytes(s.text, text.data(), text.size())) return s.id;
     }
   }
-  void insert(std::uint64_t hash, std::uint32_t id) {
+  void insert(std::uint64_t hash, std::string_view stored, std::uint32_t id) {
     if ((used_ + 1) * 2 > slots_.size()) grow();
-    place(hash, id);
+    place({hash, stored.data(), static_cast<std::uint32_t>(stored.size()), id});
     ++used_;
   }
 
  private:
   struct Slot {
-    std::uint32_t check = 0;
+    std::uint64_t hash = 0;
+    const char* text = nullptr;
+    std::uint32_t size = 0;
     std::uint32_t id = 0;
   };
-  void place(std::uint64_t hash, std::uint32_t id) {
-    std::size_t i = hash & mask_;
+  void place(const Slot& slot) {
+    std::size_t i = slot.hash & mask_;
     while (slots_[i].id != 0) i = (i + 1) & mask_;
-    slots_[i] = {static_cast<std::uint32_t>(hash >> 32), id};
+    slots_[i] = slot;
   }
   void grow() {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.empty() ? 256 : old.size() * 2, Slot{});
     mask_ = slots_.size() - 1;
     for (const Slot& s : old) {
-      if (s.id != 0) place(hash_text(IdNames::text(s.id)), s.id);
+      if (s.id != 0) place(s);
     }
   }
   std::vector<Slot> slots_;
@@ -123,8 +150,9 @@ struct Writers {
       chunk = new std::string_view[std::size_t{1} << (p.chunk + kFirstChunkBits)];
       chunks[p.chunk].store(chunk, std::memory_order_release);
     }
-    chunk[p.offset] = store(text);
-    slots.insert(hash, id);
+    const std::string_view stored = store(text);
+    chunk[p.offset] = stored;
+    slots.insert(hash, stored, id);
     ++count;
     return id;
   }
@@ -152,7 +180,7 @@ std::uint32_t IdNames::id(std::string_view text) {
     id = w.slots.find(text, hash);
     if (id == 0) id = w.add(text, hash);
   }
-  local.insert(hash, id);
+  local.insert(hash, IdNames::text(id), id);
   return id;
 }
 
