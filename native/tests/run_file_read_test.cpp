@@ -252,7 +252,7 @@ TEST(RunFileRead, ReadsEveryFieldOfAFullRun) {
   Result<RunFile> r = parse_run_file(text);
   ASSERT_TRUE(r.ok()) << r.error();
   const RunFile& run = *r;
-  EXPECT_EQ(run.acts, (std::vector<Id>{"ACT.ONE", "ACT.TWO"}));
+  EXPECT_EQ(run.acts, (List<Id>{"ACT.ONE", "ACT.TWO"}));
   EXPECT_EQ(run.ascension, 10);
   EXPECT_EQ(run.build_id, "v0.9.1");
   EXPECT_EQ(run.killed_by_encounter, "ENC.BOSS");
@@ -278,7 +278,7 @@ TEST(RunFileRead, ReadsEveryFieldOfAFullRun) {
   EXPECT_EQ(stats.event_choices[0], EventChoice{});
   EXPECT_EQ(stats.event_choices[1].variables, json::Value(json::Object{}));
   EXPECT_EQ(stats.event_choices[2].variables, json::Value(std::uint64_t{5}));
-  EXPECT_EQ(stats.rest_site_choices, std::vector<Id>{"HEAL"});
+  EXPECT_EQ(stats.rest_site_choices, List<Id>{"HEAL"});
   EXPECT_EQ(stats.cards_removed.at(0), (CardRef{"CARD.C", {}, {}, Enchantment{}}));
   EXPECT_EQ(point.player_stats[1].player_id, 7u);
   EXPECT_EQ(point.player_stats[1].current_hp, 50);
@@ -295,7 +295,7 @@ TEST(RunFileRead, ReadsEveryFieldOfAFullRun) {
   EXPECT_EQ(player.deck.at(1), (DeckCard{"CARD.B", {}, {}, Enchantment{"E", INT32_MIN}}));
   EXPECT_EQ(player.id, UINT64_MAX);
   EXPECT_EQ(player.max_potion_slot_count, 3u);
-  EXPECT_EQ(player.potions, (std::vector<json::Value>{"P", json::Object{}, std::uint64_t{1}, nullptr}));
+  EXPECT_EQ(player.potions, (List<json::Value>{"P", json::Object{}, std::uint64_t{1}, nullptr}));
   EXPECT_EQ(player.relics.at(0), (PlayerRelic{"RELIC.R", 4u}));
   EXPECT_EQ(run.run_time, 1234u);
   EXPECT_EQ(run.schema_version, 8u);

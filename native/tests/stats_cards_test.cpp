@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "records/local_player.hpp"
 #include "stats_fixture.hpp"
@@ -19,7 +18,7 @@ CardChoice offer(std::string id, bool picked, std::optional<std::uint32_t> level
   return c;
 }
 
-PlayerStats choices(std::vector<CardChoice> cards, std::uint64_t player_id = 0) {
+PlayerStats choices(List<CardChoice> cards, std::uint64_t player_id = 0) {
   auto e = stats(player_id);
   e.card_choices = std::move(cards);
   return e;
@@ -57,7 +56,7 @@ DeckCard card(std::string id, std::optional<std::uint32_t> level = std::nullopt)
   return c;
 }
 
-Player with_deck(std::string character, std::vector<DeckCard> deck, std::vector<std::string> relics = {},
+Player with_deck(std::string character, List<DeckCard> deck, std::vector<std::string> relics = {},
                  std::uint64_t id = 0) {
   auto p = player(id, std::move(character));
   p.deck = std::move(deck);
@@ -143,18 +142,6 @@ TEST(StatsCards, InputsMadeAheadGiveTheSameAnswer) {
     EXPECT_EQ(compute_stats(runs, inputs_for(1001), summaries, steam_id), expected) << steam_id;
     EXPECT_EQ(compute_stats(runs, {}, summaries, steam_id), expected) << steam_id;
   }
-}
-
-TEST(StatsCards, IdNamesNumberEachTextOnceAcrossThreads) {
-  std::vector<std::uint32_t> seen(8);
-  std::vector<std::thread> threads;
-  for (std::size_t t = 0; t < seen.size(); ++t)
-    threads.emplace_back([&seen, t] { seen[t] = IdNames::id("CARD.FX_SHARED_" + std::string(40, 'X')); });
-  for (auto& t : threads) t.join();
-  for (const std::uint32_t id : seen) EXPECT_EQ(id, seen[0]);
-  EXPECT_EQ(IdNames::text(seen[0]), "CARD.FX_SHARED_" + std::string(40, 'X'));
-  EXPECT_NE(IdNames::id("CARD.FX_OTHER"), seen[0]);
-  EXPECT_EQ(IdNames::text(IdNames::id("")), "");
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST(StatsDamage, EncounterNames) {
 }
 
 TEST(StatsDamage, WhichPointsCount) {
-  const auto jaw = [] { return std::vector{room("JAW")}; };
+  const auto jaw = [] { return List<Room>{room("JAW")}; };
   const auto s = test::stats_of_runs({
       run(L, {}, {{point("monster", {hurt(0)}, jaw()), point("monster", {hurt(-4)}, jaw()),
                    point("ancient", {hurt(9)}, jaw()), point("monster", {hurt(9)}),  // no room
@@ -138,7 +138,7 @@ TEST(StatsActs, HpIsAMeanOfRunMeansAndGoldAMeanOfPoints) {
 }
 
 TEST(StatsActs, LocalEntryFollowsTheSteamId) {
-  const auto history = std::vector<std::vector<MapPoint>>{{point("monster", {at(10, 1, 5), at(30, 3, 1001)})}};
+  const auto history = List<List<MapPoint>>{{point("monster", {at(10, 1, 5), at(30, 3, 1001)})}};
   struct Case {
     const char* steam_id;
     double hp;

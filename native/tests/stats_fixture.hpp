@@ -33,7 +33,7 @@ inline PlayerStats stats(std::uint64_t player_id = 0) {
   return s;
 }
 
-inline MapPoint point(std::string type, std::vector<PlayerStats> entries, std::vector<Room> rooms = {}) {
+inline MapPoint point(std::string type, List<PlayerStats> entries, List<Room> rooms = {}) {
   MapPoint p;
   p.map_point_type = std::move(type);
   p.player_stats = std::move(entries);
@@ -41,7 +41,7 @@ inline MapPoint point(std::string type, std::vector<PlayerStats> entries, std::v
   return p;
 }
 
-inline Room room(std::optional<std::string> model_id, std::vector<Id> monster_ids = {}) {
+inline Room room(std::optional<std::string> model_id, List<Id> monster_ids = {}) {
   Room r;
   r.model_id = std::move(model_id);
   r.monster_ids = std::move(monster_ids);
@@ -55,8 +55,8 @@ inline Player player(std::uint64_t id, std::string character) {
   return p;
 }
 
-inline RunFile run(RunResult result, std::vector<Player> players = {},
-                   std::vector<std::vector<MapPoint>> history = {}) {
+inline RunFile run(RunResult result, List<Player> players = {},
+                   List<List<MapPoint>> history = {}) {
   RunFile r;
   r.win = result == RunResult::Win;
   r.was_abandoned = result == RunResult::Abandon;

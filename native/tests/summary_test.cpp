@@ -37,7 +37,7 @@ PlayerStats spending(std::uint64_t player_id, std::int32_t spent, std::int32_t l
   return s;
 }
 
-MapPoint point(std::string type, std::vector<PlayerStats> entries = {}) {
+MapPoint point(std::string type, List<PlayerStats> entries = {}) {
   MapPoint p;
   p.map_point_type = std::move(type);
   p.player_stats = std::move(entries);
@@ -92,12 +92,12 @@ TEST(LocalStats, MatchesPlayerIdElseFallsBackToFirst) {
 TEST(RunSummary, LocalPlayerAndCharacters) {
   struct Case {
     const char* name;
-    std::vector<Player> players;
+    List<Player> players;
     const char* steam_id;
     std::string character;
     std::vector<std::string> characters;
   };
-  const std::vector<Player> pair = {player("IRONCLAD", 5), player("SILENT", 1001)};
+  const List<Player> pair = {player("IRONCLAD", 5), player("SILENT", 1001)};
   const Case cases[] = {
       {"no players", {}, "1001", "", {}},
       {"second matches", pair, "1001", "SILENT", {"SILENT", "IRONCLAD"}},
@@ -146,11 +146,11 @@ TEST(RunSummary, GameModeAndModifierIds) {
   for (const Case& c : cases) {
     RunFile run;
     run.game_mode = c.game_mode;
-    run.modifiers = c.modifiers;
+    run.modifiers.assign(c.modifiers.begin(), c.modifiers.end());
     const RunSummary s = build_run_summary(run, 1, "");
     EXPECT_EQ(s.game_mode, c.want_mode) << c.name;
     EXPECT_EQ(s.modifiers, c.want_ids) << c.name;
-    EXPECT_EQ(collect_modifier_ids(c.modifiers), c.want_ids) << c.name;
+    EXPECT_EQ(collect_modifier_ids(run.modifiers), c.want_ids) << c.name;
   }
 }
 
@@ -188,12 +188,12 @@ TEST(RunSummary, ResultAndKilledBy) {
 }
 
 TEST(RunSummary, LastMapPointActsAndFinalValues) {
-  const std::vector<MapPoint> act1 = {point("monster", {spending(1, 50, 10, 5)}),
+  const List<MapPoint> act1 = {point("monster", {spending(1, 50, 10, 5)}),
                                       point("shop", {stats(1, 40, 70)})};
   struct Case {
     const char* name;
     std::vector<std::string> acts;
-    std::vector<std::vector<MapPoint>> history;
+    List<List<MapPoint>> history;
     const char* steam_id;
     std::uint64_t acts_reached;
     std::string last_act, killed_by_type;
@@ -238,7 +238,7 @@ TEST(RunSummary, WonRunKeepsLastPointType) {
 }
 
 TEST(RunSummary, GoldOutflowUsesLocalEntriesAndWraps) {
-  const std::vector<std::vector<MapPoint>> history = {
+  const List<List<MapPoint>> history = {
       {point("monster", {spending(2, 1000, 1000, 1000), spending(1, 50, 10, 5)}),
        point("event")},
       {point("shop", {spending(1, 100, 0, 0)})},
@@ -297,12 +297,12 @@ TEST(RunDetail, KeepsOnlyTheLocalPlayerAndEntries) {
   ASSERT_EQ(d.map_point_history.size(), 3u);
   ASSERT_EQ(d.map_point_history[0].size(), 2u);
   EXPECT_EQ(d.map_point_history[0][0].map_point_type, "monster");
-  EXPECT_EQ(d.map_point_history[0][0].player_stats, std::vector<PlayerStats>{stats(2, 20)});
+  EXPECT_EQ(d.map_point_history[0][0].player_stats, List<PlayerStats>{stats(2, 20)});
   EXPECT_EQ(d.map_point_history[0][0].rooms, fight.rooms);
   EXPECT_EQ(d.map_point_history[0][1], point("rest"));
   EXPECT_TRUE(d.map_point_history[1].empty());
   // No entry of player 2 here: the point's first entry stands in.
-  EXPECT_EQ(d.map_point_history[2][0].player_stats, std::vector<PlayerStats>{stats(1, 5)});
+  EXPECT_EQ(d.map_point_history[2][0].player_stats, List<PlayerStats>{stats(1, 5)});
   EXPECT_EQ(keep_local_player_stats(run.map_point_history[0], "2"), d.map_point_history[0]);
 }
 
@@ -312,7 +312,7 @@ TEST(RunDetail, WithoutMatchFirstPlayerAndFirstEntries) {
   RunDetail d = build_run_detail(run, 1, "");
   EXPECT_TRUE(d.players.empty());
   EXPECT_EQ(d.summary.character, "");
-  EXPECT_EQ(d.map_point_history[0][0].player_stats, std::vector<PlayerStats>{stats(7, 10)});
+  EXPECT_EQ(d.map_point_history[0][0].player_stats, List<PlayerStats>{stats(7, 10)});
 
   run.players = {player("A", 5), player("B", 6)};
   d = build_run_detail(run, 1, "");

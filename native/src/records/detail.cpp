@@ -7,9 +7,9 @@
 namespace varn {
 namespace {
 
-std::vector<MapPoint> keep_local(const std::vector<MapPoint>& act,
+List<MapPoint> keep_local(const List<MapPoint>& act,
                                  std::optional<std::uint64_t> id) {
-  std::vector<MapPoint> out;
+  List<MapPoint> out;
   out.reserve(act.size());
   for (const MapPoint& point : act) {
     MapPoint& kept = out.emplace_back();
@@ -22,7 +22,7 @@ std::vector<MapPoint> keep_local(const std::vector<MapPoint>& act,
 
 }  // namespace
 
-std::vector<MapPoint> keep_local_player_stats(const std::vector<MapPoint>& act,
+List<MapPoint> keep_local_player_stats(const List<MapPoint>& act,
                                               std::string_view steam_id) {
   return keep_local(act, parse_steam_id(steam_id));
 }

@@ -7,7 +7,7 @@ namespace varn {
 namespace {
 
 template <class T>
-const T* first_match_or_front(const std::vector<T>& entries, std::optional<std::uint64_t> id,
+const T* first_match_or_front(const List<T>& entries, std::optional<std::uint64_t> id,
                               std::uint64_t T::*id_field) {
   if (entries.empty()) return nullptr;
   if (id) {

@@ -9,7 +9,17 @@
 
 namespace varn {
 
-Result<RunFile> parse_run_file(std::string_view text) { return parse_document<RunFile>(text); }
+Result<RunFile> parse_run_file(std::string_view text) {
+  // A run's lists take about a quarter of its file's size: blocks of an eighth leave
+  // little unused at the end.
+  auto arena = std::make_shared<RecordArena>(text.size() / 8);
+  Result<RunFile> run = [&] {
+    RecordArena::Scope scope(*arena);
+    return parse_document<RunFile>(text);
+  }();
+  if (run) run->storage.arena = std::move(arena);
+  return run;
+}
 
 Result<RunFile> read_run_file(const std::filesystem::path& path) {
   // One buffer per thread for the file's bytes: a fill reads thousands of files, and a new

@@ -61,8 +61,8 @@ inline bool read_value(json::Reader& r, std::uint32_t& out) { return r.read_u32(
 inline bool read_value(json::Reader& r, std::int32_t& out) { return r.read_i32(out); }
 inline bool read_value(json::Reader& r, std::int64_t& out) { return r.read_i64(out); }
 inline bool read_value(json::Reader& r, json::Value& out) { return r.read_any(out); }
-template <class T>
-bool read_value(json::Reader& r, std::vector<T>& out);
+template <class T, class A>
+bool read_value(json::Reader& r, std::vector<T, A>& out);
 template <class T>
 bool read_value(json::Reader& r, std::optional<T>& out);
 template <class T>
@@ -98,8 +98,8 @@ class ScratchList {
 
 }  // namespace detail
 
-template <class T>
-bool read_value(json::Reader& r, std::vector<T>& out) {
+template <class T, class A>
+bool read_value(json::Reader& r, std::vector<T, A>& out) {
   int c = r.skip_ws();
   if (c != '[') {
     if (c == json::Reader::kEnd) return r.fail_peek(json::Syntax::EofWhileParsingValue);

@@ -12,7 +12,7 @@ namespace varn {
 RunDetail build_run_detail(const RunFile& run, std::uint64_t run_id, std::string_view steam_id);
 
 // Copies of the act's map points, each keeping only its local statistics entry (or none).
-std::vector<MapPoint> keep_local_player_stats(const std::vector<MapPoint>& act,
+List<MapPoint> keep_local_player_stats(const List<MapPoint>& act,
                                               std::string_view steam_id);
 
 }  // namespace varn

@@ -1,14 +1,15 @@
 #pragma once
 // The record tree of one .run file. Texts that name things of the game (ids, types, keys,
-// versions) are interned handles; only the seed, unique to a run, keeps a text of its own. Field order is declaration order: it is the order of
-// the values in a record's array form and of the keys when a record is written.
+// versions) are interned handles; only the seed, unique to a run, keeps a text of its own.
+// Lists are records/list.hpp's. Field order is declaration order: it is the order of the
+// values in a record's array form and of the keys when a record is written.
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "core/id.hpp"
 #include "json/value.hpp"
+#include "records/list.hpp"
 
 namespace varn {
 
@@ -44,11 +45,11 @@ struct PlayerRelic {
 
 struct Player {
   Id character;
-  std::vector<DeckCard> deck;
+  List<DeckCard> deck;
   std::uint64_t id = 0;
   std::uint32_t max_potion_slot_count = 0;
-  std::vector<json::Value> potions;
-  std::vector<PlayerRelic> relics;
+  List<json::Value> potions;
+  List<PlayerRelic> relics;
   friend bool operator==(const Player&, const Player&) = default;
 };
 
@@ -102,22 +103,22 @@ struct PlayerStats {
   std::int32_t gold_stolen = 0;
   std::int32_t max_hp_gained = 0;
   std::int32_t max_hp_lost = 0;
-  std::vector<CardChoice> card_choices;
-  std::vector<CardRef> cards_gained;
-  std::vector<RelicChoice> relic_choices;
-  std::vector<AncientChoice> ancient_choice;
-  std::vector<EventChoice> event_choices;
-  std::vector<Id> rest_site_choices;
-  std::vector<PotionChoice> potion_choices;
-  std::vector<Id> potion_used;
-  std::vector<Id> upgraded_cards;
-  std::vector<CardRef> cards_removed;
+  List<CardChoice> card_choices;
+  List<CardRef> cards_gained;
+  List<RelicChoice> relic_choices;
+  List<AncientChoice> ancient_choice;
+  List<EventChoice> event_choices;
+  List<Id> rest_site_choices;
+  List<PotionChoice> potion_choices;
+  List<Id> potion_used;
+  List<Id> upgraded_cards;
+  List<CardRef> cards_removed;
   friend bool operator==(const PlayerStats&, const PlayerStats&) = default;
 };
 
 struct Room {
   std::optional<Id> model_id;
-  std::vector<Id> monster_ids;
+  List<Id> monster_ids;
   Id room_type;
   std::uint32_t turns_taken = 0;
   friend bool operator==(const Room&, const Room&) = default;
@@ -125,22 +126,23 @@ struct Room {
 
 struct MapPoint {
   Id map_point_type;
-  std::vector<PlayerStats> player_stats;
-  std::vector<Room> rooms;
+  List<PlayerStats> player_stats;
+  List<Room> rooms;
   friend bool operator==(const MapPoint&, const MapPoint&) = default;
 };
 
 struct RunFile {
-  std::vector<Id> acts;
+  RecordStorage storage;  // first, so that it goes last
+  List<Id> acts;
   std::int32_t ascension = 0;
   Id build_id;
   Id game_mode;
   Id killed_by_encounter;
   Id killed_by_event;
-  std::vector<std::vector<MapPoint>> map_point_history;
-  std::vector<json::Value> modifiers;
+  List<List<MapPoint>> map_point_history;
+  List<json::Value> modifiers;
   Id platform_type;
-  std::vector<Player> players;
+  List<Player> players;
   std::uint64_t run_time = 0;
   std::uint32_t schema_version = 0;
   std::string seed;

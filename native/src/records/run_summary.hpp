@@ -18,12 +18,12 @@ std::string_view run_result_text(RunResult result);
 
 RunSummary build_run_summary(const RunFile& run, std::uint64_t run_id, std::string_view steam_id);
 
-std::vector<std::string> collect_player_characters(const std::vector<Player>& players);
+std::vector<std::string> collect_player_characters(const List<Player>& players);
 // The "id" string of every object that has one, in order; other values are passed over.
-std::vector<std::string> collect_modifier_ids(const std::vector<json::Value>& modifiers);
+std::vector<std::string> collect_modifier_ids(const List<json::Value>& modifiers);
 // Gold spent, lost and stolen by the local statistics entries of all map points, in
 // wrapping 32-bit arithmetic.
-std::int32_t total_gold_outflow(const std::vector<std::vector<MapPoint>>& map_point_history,
+std::int32_t total_gold_outflow(const List<List<MapPoint>>& map_point_history,
                                 std::string_view steam_id);
 
 }  // namespace varn

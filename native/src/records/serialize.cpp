@@ -27,8 +27,8 @@ template <JsonRecord T>
 void put(std::string& out, const T& record);
 template <class T>
 void put(std::string& out, const std::optional<T>& value);
-template <class T>
-void put(std::string& out, const std::vector<T>& list);
+template <class T, class A>
+void put(std::string& out, const std::vector<T, A>& list);
 
 template <JsonRecord T>
 void put(std::string& out, const T& record) {
@@ -45,8 +45,8 @@ void put(std::string& out, const std::optional<T>& value) {
   }
 }
 
-template <class T>
-void put(std::string& out, const std::vector<T>& list) {
+template <class T, class A>
+void put(std::string& out, const std::vector<T, A>& list) {
   json::write_array(out, list, [](std::string& o, const T& element) { put(o, element); });
 }
 

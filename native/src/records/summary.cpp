@@ -16,7 +16,7 @@ std::string killed_by(const RunFile& run) {
   return {};
 }
 
-std::int32_t outflow(const std::vector<std::vector<MapPoint>>& history,
+std::int32_t outflow(const List<List<MapPoint>>& history,
                      std::optional<std::uint64_t> id) {
   // Unsigned adds wrap without undefined behaviour; the cast back is two's complement.
   std::uint32_t sum = 0;
@@ -52,14 +52,14 @@ std::string_view run_result_text(RunResult result) {
   return "loss";
 }
 
-std::vector<std::string> collect_player_characters(const std::vector<Player>& players) {
+std::vector<std::string> collect_player_characters(const List<Player>& players) {
   std::vector<std::string> out;
   out.reserve(players.size());
   for (const Player& p : players) out.push_back(p.character.str());
   return out;
 }
 
-std::vector<std::string> collect_modifier_ids(const std::vector<json::Value>& modifiers) {
+std::vector<std::string> collect_modifier_ids(const List<json::Value>& modifiers) {
   std::vector<std::string> out;
   for (const json::Value& m : modifiers) {
     const json::Value* id = m.find("id");
@@ -69,7 +69,7 @@ std::vector<std::string> collect_modifier_ids(const std::vector<json::Value>& mo
   return out;
 }
 
-std::int32_t total_gold_outflow(const std::vector<std::vector<MapPoint>>& map_point_history,
+std::int32_t total_gold_outflow(const List<List<MapPoint>>& map_point_history,
                                 std::string_view steam_id) {
   return outflow(map_point_history, parse_steam_id(steam_id));
 }

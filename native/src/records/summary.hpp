@@ -40,8 +40,8 @@ struct RunSummary {
 
 struct RunDetail {
   RunSummary summary;
-  std::vector<Player> players;
-  std::vector<std::vector<MapPoint>> map_point_history;
+  List<Player> players;
+  List<List<MapPoint>> map_point_history;
   friend bool operator==(const RunDetail&, const RunDetail&) = default;
 };
 

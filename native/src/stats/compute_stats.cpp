@@ -113,7 +113,7 @@ struct WinCounts {
 struct EncounterEntry {
   std::uint64_t total = 0;  // signed 64-bit sum kept in unsigned form so it wraps
   std::uint32_t count = 0;
-  const std::vector<Id>* monster_ids = nullptr;
+  const List<Id>* monster_ids = nullptr;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> type_counts;  // (type name, count)
 };
 

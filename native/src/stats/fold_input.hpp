@@ -37,7 +37,7 @@ struct RunFoldInput {
     std::uint32_t type;       // the map point type
     std::int32_t amount;      // > 0
     // The first room's monster ids: points into the run this input was made from.
-    const std::vector<Id>* monster_ids;
+    const List<Id>* monster_ids;
   };
   std::vector<Damage> damage;
   struct Potion {
