@@ -49,6 +49,14 @@ std::size_t utf8_sequence(const unsigned char* s, std::size_t n, std::size_t i, 
 // Index of the first non-ASCII byte at or after i.
 inline std::size_t skip_ascii(const unsigned char* s, std::size_t n, std::size_t i) {
 #if defined(__SSE2__)
+  // Files are nearly all ASCII: 64 bytes per step until a high bit shows up.
+  while (i + 64 <= n) {
+    const auto* p = reinterpret_cast<const __m128i*>(s + i);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+    if (_mm_movemask_epi8(any) != 0) break;
+    i += 64;
+  }
   while (i + 16 <= n) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     int mask = _mm_movemask_epi8(v);
