@@ -22,11 +22,15 @@ SECTIONS = {"overview": "global-overview", "runs": "global-runs", "cards": "glob
 PLAYERS = ((71, "GlobalOne"), (72, "GlobalTwo"), (73, "GlobalThree"))
 UPLOADED = []  # (row, document) of every run the players uploaded
 
+# Read inside one page's root only: right after a route change the page before it may still
+# be on screen, with figures of its own.
 STATE = """
+const page = document.querySelector(arguments[0]);
+if (!page) return {values: [], skeletons: 0, offline: false};
 return {
-  values: [...document.querySelectorAll('[data-testid=stat-value]')].map(e => e.textContent),
-  skeletons: document.querySelectorAll('[data-testid=stat-card] [data-skeleton]').length,
-  offline: !!document.querySelector('[data-testid=community-offline]'),
+  values: [...page.querySelectorAll('[data-testid=stat-value]')].map(e => e.textContent),
+  skeletons: page.querySelectorAll('[data-testid=stat-card] [data-skeleton]').length,
+  offline: !!page.querySelector('[data-testid=community-offline]'),
 };
 """
 
@@ -53,13 +57,17 @@ def expected(character=None):
     return str(len(runs)), f"{wins / len(runs) * 100:.1f}%"
 
 
-def state(app):
-    return app.s.script(STATE)
+def figures_shown(app, root, what):
+    """The figures inside `root` (a page's selector) once all are loaded, from the same look
+    that saw them so."""
+    seen = {}
 
-
-def figures_shown(app, what):
-    wait_for(lambda: (lambda s: not s["offline"] and s["values"] and not s["skeletons"])(state(app)), what, timeout=30)
-    return state(app)["values"]
+    def loaded():
+        s = app.s.script(STATE, root)
+        seen["values"] = s["values"]
+        return not s["offline"] and s["values"] and not s["skeletons"]
+    wait_for(loaded, what, timeout=30)
+    return seen["values"]
 
 
 def route(app, path):
@@ -71,7 +79,7 @@ def route(app, path):
 def tour(app, lang):
     st.go(app, "/global-stats")
     total, winrate = expected()
-    eq(figures_shown(app, f"global figures ({lang})")[:2], [total, winrate], f"global total and win rate ({lang})")
+    eq(figures_shown(app, "[data-testid=global-stats-page]", f"global figures ({lang})")[:2], [total, winrate], f"global total and win rate ({lang})")
     for tab in TABS:
         app.s.click(st.find(app, f"[data-testid=global-stats-header] [role=tab]:nth-child({TABS.index(tab) + 1})"))
         wait_for(lambda: app.s.script("return location.search") == f"?tab={tab}", f"tab {tab} ({lang})")
@@ -88,7 +96,7 @@ def tour(app, lang):
     for slug in characters():
         route(app, f"/global-stats/{slug}")
         total, winrate = expected(f"CHARACTER.{slug.upper()}")
-        eq(figures_shown(app, f"{slug} figures ({lang})")[:2], [total, winrate], f"{slug} total and win rate ({lang})")
+        eq(figures_shown(app, f'[data-testid=character-stats-page][data-character="CHARACTER.{slug.upper()}"]', f"{slug} figures ({lang})")[:2], [total, winrate], f"{slug} total and win rate ({lang})")
         check(app.s.script("return document.querySelector('[data-testid=character-stats-page] h1').textContent.trim() !== ''"),
               f"{slug} has a title")
         sui.no_key_paths(app, f"{slug} ({lang})")
