@@ -188,8 +188,9 @@ def history_in_english_and_russian_shows_no_key_paths_or_raw_ids():
             wait_rows(app, f"the losses in {code}")
             click_button(app, f"[data-testid=filter-bar] button[title={loss}]")
             wait_rows(app, f"the history in {code}")
-            check(app.s.script("return !!document.querySelector('tr[data-ts] img')"),
-                  "character icons shown: " + str(app.s.script("return localStorage.getItem('varn:history-columns')")))
+            # The remounted rows draw their icons a moment after the rows themselves.
+            wait_for(lambda: app.s.script("return !!document.querySelector('tr[data-ts] img')"),
+                     "character icons shown: " + str(app.s.script("return localStorage.getItem('varn:history-columns')")))
             nothing_raw(app, f"the history in {code}")
             shoot_window(app, f"history-{code.lower()}.png")
         eq(column(app, "Дата") is not None, True, "Russian headers")
