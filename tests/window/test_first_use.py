@@ -27,8 +27,7 @@ def xdo(*args):
 
 
 def window_id():
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Varn"],
-                          capture_output=True, text=True).stdout.split()[0]
+    return tw.app_window()
 
 
 def centre(app, css):
@@ -85,8 +84,7 @@ def the_window_starts_in_the_interface_colour_without_a_white_flash():
     def watch():
         # From the moment the window is mapped until the page is ready and a little after.
         while not stop.is_set():
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Varn"],
-                                   capture_output=True, text=True).stdout.split()
+            found = tw.visible_windows("^Varn")
             if found:
                 share = bright_share(found[0])
                 if share is not None:

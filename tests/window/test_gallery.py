@@ -21,10 +21,7 @@ EDGE = 8
 
 
 def window_id():
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Varn"], capture_output=True,
-                         text=True).stdout.split()
-    check(out, "the Varn window")
-    return out[0]
+    return tw.app_window()
 
 
 def shoot_window(app, name):

@@ -80,8 +80,7 @@ def shoot_window(app, name):
                        "requestAnimationFrame(() => requestAnimationFrame(() => done(1)));")
     time.sleep(1)
     os.makedirs(tw.SHOTS, exist_ok=True)
-    win = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Varn"],
-                         capture_output=True, text=True).stdout.split()
+    win = tw.visible_windows("^Varn")
     check(len(win) == 1, f"one visible Varn window, found {win}")
     subprocess.run(["import", "-window", win[0], os.path.join(tw.SHOTS, name)], check=True)
 

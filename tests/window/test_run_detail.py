@@ -60,8 +60,7 @@ def pick_runs(appdata):
 
 
 def window_origin():
-    win = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Varn"],
-                         capture_output=True, text=True).stdout.split()[0]
+    win = tw.app_window()
     out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", win], capture_output=True, text=True).stdout
     vals = dict(line.split("=", 1) for line in out.split())
     return int(vals["X"]), int(vals["Y"])

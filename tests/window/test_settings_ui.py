@@ -53,8 +53,7 @@ def double_click_on_the_title_bar_toggles_maximize_and_its_icon():
     app = ui.start(ui.with_runs(fresh_appdata(), ui.STEAM_A))
     try:
         ui.wait_for_frame(app)
-        win = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Varn"],
-                             capture_output=True, text=True).stdout.split()[0]
+        win = tw.app_window()
         eq(title_bar_icon(app), "icon-maximize", "icon at start")
         for maximized, icon in ((True, "icon-restore"), (False, "icon-maximize")):
             # The drag region's left end, in window coordinates (the window has no decorations).

@@ -72,8 +72,7 @@ def no_key_paths(app, where):
 
 
 def window_id():
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Varn"],
-                          capture_output=True, text=True).stdout.split()[0]
+    return tw.app_window()
 
 
 def hover(app, css, dx=0.5, dy=0.5):

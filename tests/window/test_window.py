@@ -161,9 +161,24 @@ def iconified(win):
     return "Iconic" in subprocess.run(["xprop", "-id", win, "WM_STATE"], capture_output=True, text=True).stdout
 
 
+def visible_windows(name="^Varn$"):
+    """Visible windows whose title matches name, case included: xdotool matches without case, and
+    the tooltips GTK shows for an element's title are windows named after the program, "varn"."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                           capture_output=True, text=True).stdout.split()
+    return [w for w in found
+            if re.search(name, subprocess.run(["xdotool", "getwindowname", w], capture_output=True, text=True).stdout)]
+
+
+def app_window():
+    """The application's window, whatever its title ("Varn", "Varn Beta - Portable")."""
+    found = visible_windows("^Varn")
+    check(found, "a visible Varn window")
+    return found[0]
+
+
 def main_window():
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Varn$"],
-                         capture_output=True, text=True).stdout.split()
+    out = visible_windows()
     check(len(out) == 1, f"one visible window named Varn, found {out}")
     return out[0]
 
@@ -495,11 +510,6 @@ def hiding_without_a_tray_iconifies_so_the_window_stays_reachable():
         eq(app.s.invoke("plugin:window|minimize"), ["ok", None], "minimize while iconified")
     finally:
         app.close()
-
-
-def visible_windows(name="^Varn$"):
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
-                          capture_output=True, text=True).stdout.split()
 
 
 class TrayMenu:
