@@ -1,7 +1,9 @@
 #include "cache/run_cache.hpp"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -45,42 +47,94 @@ CachedRun make_cached_run(RunFile&& parsed, std::uint64_t id, const std::string&
                    SharedSummary(all, &all->summary), path.filename()};
 }
 
-// Reads every wanted file and builds its summary on a few threads; slot i holds the
-// outcome for paths[i]. The caller walks the slots in path order, so the result is the
-// sequential one.
-std::vector<std::optional<Result<CachedRun>>> read_all(const std::vector<fs::path>& paths,
-                                                       const std::vector<std::optional<std::uint64_t>>& ids,
-                                                       const std::string& steam_id) {
-  std::vector<std::optional<Result<CachedRun>>> results(paths.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < paths.size(); i = next++) {
-      if (!ids[i]) continue;
+// The run files of a folder, read and summarised on a few threads while the folder is
+// still being listed: a helper joins for every 16 names listed, up to one per core, and
+// the listing thread reads too once it is done.
+class HistoryReader {
+ public:
+  struct Slot {
+    std::string name;
+    std::optional<Result<CachedRun>> run;  // none: the name gives no run id
+  };
+
+  HistoryReader(const fs::path& dir, const std::string& steam_id) : steam_id_(steam_id), base_(dir.native()) {
+    // dir / name, spelled out: a separator unless the folder's text ends with one.
+    if (!base_.empty() && base_.back() != '/') base_ += '/';
+    helpers_.reserve(max_helpers_);
+  }
+  HistoryReader(const HistoryReader&) = delete;
+  HistoryReader& operator=(const HistoryReader&) = delete;
+  ~HistoryReader() { finish(); }
+
+  // Queues a listed name; helpers start as the names come.
+  void add(std::string_view name) {
+    {
+      std::lock_guard lock(mutex_);
+      slots_.push_back(Slot{std::string(name), std::nullopt});
+    }
+    ready_.notify_one();
+    const std::size_t wanted = std::min<std::size_t>(slots_.size() / 16, max_helpers_);
+    while (helpers_.size() < wanted) {
       try {
-        auto run = read_run_file(paths[i]);
-        if (!run) {
-          results[i].emplace(std::move(run).take_error());
-          continue;
-        }
-        results[i].emplace(make_cached_run(std::move(*run), *ids[i], steam_id, paths[i]));
-      } catch (const std::bad_alloc&) {
-        // One run that does not fit fails alone; nothing may escape a parsing thread.
-        results[i].emplace(make_error("Failed to read " + path_text(paths[i]) + ": out of memory"));
+        helpers_.emplace_back([this] { work(); });
+      } catch (const std::system_error&) {
+        max_helpers_ = helpers_.size();  // fewer helpers only means a slower fill
       }
     }
-  };
-  const std::size_t threads =
-      std::max<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), paths.size() / 16), 1);
-  std::vector<std::thread> pool;
-  try {
-    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-  } catch (const std::system_error&) {
-    // Fewer helpers only means a slower fill.
   }
-  work();
-  for (auto& t : pool) t.join();
-  return results;
-}
+
+  // Reads what is left on this thread too; the slots are complete when it returns.
+  std::deque<Slot>& finish() {
+    {
+      std::lock_guard lock(mutex_);
+      listed_ = true;
+    }
+    ready_.notify_all();
+    work();
+    for (auto& helper : helpers_) helper.join();
+    helpers_.clear();
+    return slots_;
+  }
+
+  fs::path path_of(const Slot& slot) const { return fs::path(base_ + slot.name); }
+
+ private:
+  Slot* take() {
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [this] { return next_ < slots_.size() || listed_; });
+    return next_ < slots_.size() ? &slots_[next_++] : nullptr;
+  }
+
+  void work() {
+    while (Slot* slot = take()) {
+      try {
+        const fs::path path = path_of(*slot);
+        // Names that give no id, or the id 0, are skipped without a line.
+        const auto id = run_id_from_path(path);
+        if (!id || *id == 0) continue;
+        auto run = read_run_file(path);
+        if (!run) {
+          slot->run.emplace(std::move(run).take_error());
+          continue;
+        }
+        slot->run.emplace(make_cached_run(std::move(*run), *id, steam_id_, path));
+      } catch (const std::bad_alloc&) {
+        // One run that does not fit fails alone; nothing may escape a reading thread.
+        slot->run.emplace(make_error("Failed to read " + path_text(path_of(*slot)) + ": out of memory"));
+      }
+    }
+  }
+
+  const std::string& steam_id_;
+  std::string base_;
+  std::size_t max_helpers_ = std::max(std::thread::hardware_concurrency(), 1u) - 1;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<Slot> slots_;  // a deque: a slot being read stays in place while names are added
+  std::size_t next_ = 0;
+  bool listed_ = false;
+  std::vector<std::thread> helpers_;
+};
 
 // Holds a new watch's reports until the fill that started it has swapped in its runs, so
 // a run written while the folder is read is neither lost nor applied to the old runs.
@@ -186,42 +240,39 @@ Result<void> RunCache::populate(const AppConfig& config, std::shared_ptr<EventSi
   return filled;
 }
 
-RunCache::RunData RunCache::read_runs(const std::vector<fs::path>& paths, const std::string& steam_id,
-                                      std::vector<std::pair<fs::path, std::string>>& skipped) {
-  // Names that give no id, or the id 0, are skipped without a line.
-  std::vector<std::optional<std::uint64_t>> ids(paths.size());
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    ids[i] = run_id_from_path(paths[i]);
-    if (ids[i] && *ids[i] == 0) ids[i].reset();
+Result<RunCache::RunData> RunCache::read_runs(const fs::path& dir, const std::string& steam_id,
+                                              std::vector<std::pair<fs::path, std::string>>& skipped) {
+  HistoryReader reader(dir, steam_id);
+  if (auto listed = list_run_names_in(dir, [&](std::string_view name) { reader.add(name); }); !listed) {
+    return std::move(listed).take_error();
   }
-  auto read = read_all(paths, ids, steam_id);
+  std::deque<HistoryReader::Slot>& slots = reader.finish();
 
-  // In path order: skip lines in that order, and the later path wins for one id.
-  RunData fresh;
-  fresh.runs.reserve(paths.size());
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    if (!read[i]) continue;
-    Result<CachedRun>& run = *read[i];
-    if (!run) {
-      skipped.emplace_back(paths[i], run.error());
-      continue;
+  // As in path order (the names' byte order): skip lines in that order, and the later path
+  // wins for one id. Sorted by keys taken once, not by the runs, which lie all over memory.
+  std::vector<HistoryReader::Slot*> failed;
+  std::vector<std::pair<std::uint64_t, HistoryReader::Slot*>> found;  // run id, slot
+  found.reserve(slots.size());
+  for (HistoryReader::Slot& slot : slots) {
+    if (!slot.run) continue;
+    if (*slot.run) {
+      found.emplace_back((**slot.run).summary->timestamp, &slot);
+    } else {
+      failed.push_back(&slot);
     }
-    fresh.runs.push_back(std::move(*run));
   }
-  read.clear();
-  // Newest first; the stable sort keeps path order within one id, so the last of each
-  // group is the later path.
-  std::stable_sort(fresh.runs.begin(), fresh.runs.end(), [](const CachedRun& a, const CachedRun& b) {
-    return a.summary->timestamp > b.summary->timestamp;
+  std::sort(failed.begin(), failed.end(), [](const auto* a, const auto* b) { return a->name < b->name; });
+  for (HistoryReader::Slot* slot : failed) skipped.emplace_back(reader.path_of(*slot), slot->run->error());
+  // Newest first; within one id the later name last, and only the last of each id is kept.
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second->name < b.second->name;
   });
-  auto kept = fresh.runs.begin();
-  for (auto it = fresh.runs.begin(); it != fresh.runs.end(); ++it) {
-    const auto next = std::next(it);
-    if (next != fresh.runs.end() && next->summary->timestamp == it->summary->timestamp) continue;
-    if (kept != it) *kept = std::move(*it);
-    ++kept;
+  RunData fresh;
+  fresh.runs.reserve(found.size());
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (i + 1 < found.size() && found[i + 1].first == found[i].first) continue;
+    fresh.runs.push_back(std::move(**found[i].second->run));
   }
-  fresh.runs.erase(kept, fresh.runs.end());
   return fresh;
 }
 
@@ -249,10 +300,10 @@ Result<void> RunCache::fill(const AppConfig& config, const std::shared_ptr<Event
     watcher = std::move(*made);
   }
 
-  auto paths = list_run_files(config);
-  if (!paths) return std::move(paths).take_error();
   std::vector<std::pair<fs::path, std::string>> skipped;
-  RunData fresh = read_runs(*paths, config.steam_id, skipped);
+  auto read = read_runs(*dir, config.steam_id, skipped);
+  if (!read) return std::move(read).take_error();
+  RunData& fresh = *read;
   for (const auto& [path, error] : skipped) log_line("Skipping malformed run file: " + error);
   const std::size_t count = fresh.runs.size();
   // The old watch stops before the swap, so none of its reports lands in the new runs.
@@ -327,14 +378,14 @@ void RunCache::reconcile(const WatchReport& report, EventSink& app, const std::s
   if (report.paths.empty()) return;
   const fs::path& dir = report.paths.front();
   log_line("Watcher: " + report.note + "; re-reading " + path_text(dir));
-  auto paths = list_run_files_in(dir);
-  if (!paths) {
-    log_line("Watcher error: " + paths.error());
-    return;
-  }
   // Read outside the lock: the queries go on meanwhile, and only this thread changes runs.
   std::vector<std::pair<fs::path, std::string>> skipped;
-  RunData fresh = read_runs(*paths, steam_id, skipped);
+  auto read = read_runs(dir, steam_id, skipped);
+  if (!read) {
+    log_line("Watcher error: " + read.error());
+    return;
+  }
+  RunData& fresh = *read;
   for (const auto& [path, error] : skipped) log_line("Watcher: skip " + path_text(path) + ": " + error);
   {
     std::unique_lock lock(data_lock_);

@@ -86,9 +86,10 @@ class RunCache {
     std::mutex mutex_;
     std::thread thread_;
   };
-  // The runs of `paths` read afresh; the skipped files with their errors, in path order.
-  static RunData read_runs(const std::vector<std::filesystem::path>& paths, const std::string& steam_id,
-                           std::vector<std::pair<std::filesystem::path, std::string>>& skipped);
+  // The runs of the folder's run files read afresh; the skipped files with their errors, in
+  // path order. Fails only when the folder cannot be listed.
+  static Result<RunData> read_runs(const std::filesystem::path& dir, const std::string& steam_id,
+                                   std::vector<std::pair<std::filesystem::path, std::string>>& skipped);
   void reconcile(const WatchReport& report, EventSink& app, const std::string& steam_id);
   Result<void> fill(const AppConfig& config, const std::shared_ptr<EventSink>& app);
   void stop_watch();

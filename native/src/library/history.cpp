@@ -118,6 +118,10 @@ Result<std::vector<fs::path>> list_run_files_in(const fs::path& dir) {
   return paths;
 }
 
+Result<void> list_run_names_in(const fs::path& dir, const std::function<void(std::string_view)>& visit) {
+  return for_each_run_entry(dir, "Failed to read history dir: ", visit);
+}
+
 bool has_run_extension(const fs::path& path) { return is_run_name(path.filename().native()); }
 
 std::optional<std::uint64_t> run_id_from_path(const fs::path& path) {

@@ -2,6 +2,7 @@
 // Finding the game's history folder, its run files and the Steam ids and profiles on disk.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ Result<std::vector<std::filesystem::path>> list_run_files(const AppConfig& confi
 // The same for a folder given directly (the watched one); fails with
 // "Failed to read history dir: {reason}".
 Result<std::vector<std::filesystem::path>> list_run_files_in(const std::filesystem::path& dir);
+
+// The same as names, each given to `visit` as it is listed, in no order: a fill reads the
+// first runs while the folder is still being listed.
+Result<void> list_run_names_in(const std::filesystem::path& dir, const std::function<void(std::string_view)>& visit);
 
 bool has_run_extension(const std::filesystem::path& path);
 
