@@ -1,6 +1,7 @@
 #include "cache/run_cache.hpp"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -68,11 +69,13 @@ class HistoryReader {
 
   // Queues a listed name; helpers start as the names come.
   void add(std::string_view name) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex_);
       slots_.push_back(Slot{std::string(name), std::nullopt});
+      wake = waiting_ > 0;
     }
-    ready_.notify_one();
+    if (wake) ready_.notify_one();
     const std::size_t wanted = std::min<std::size_t>(slots_.size() / 16, max_helpers_);
     while (helpers_.size() < wanted) {
       try {
@@ -99,29 +102,42 @@ class HistoryReader {
   fs::path path_of(const Slot& slot) const { return fs::path(base_ + slot.name); }
 
  private:
-  Slot* take() {
+  // Up to kBatch slots at a time, waiting for the listing; none at the end.
+  static constexpr std::size_t kBatch = 8;
+  std::size_t take(std::array<Slot*, kBatch>& batch) {
     std::unique_lock lock(mutex_);
-    ready_.wait(lock, [this] { return next_ < slots_.size() || listed_; });
-    return next_ < slots_.size() ? &slots_[next_++] : nullptr;
+    if (next_ == slots_.size() && !listed_) {
+      ++waiting_;
+      ready_.wait(lock, [this] { return next_ < slots_.size() || listed_; });
+      --waiting_;
+    }
+    std::size_t n = 0;
+    while (n < kBatch && next_ < slots_.size()) batch[n++] = &slots_[next_++];
+    return n;
   }
 
   void work() {
-    while (Slot* slot = take()) {
-      try {
-        const fs::path path = path_of(*slot);
-        // Names that give no id, or the id 0, are skipped without a line.
-        const auto id = run_id_from_path(path);
-        if (!id || *id == 0) continue;
-        auto run = read_run_file(path);
-        if (!run) {
-          slot->run.emplace(std::move(run).take_error());
-          continue;
-        }
-        slot->run.emplace(make_cached_run(std::move(*run), *id, steam_id_, path));
-      } catch (const std::bad_alloc&) {
-        // One run that does not fit fails alone; nothing may escape a reading thread.
-        slot->run.emplace(make_error("Failed to read " + path_text(path_of(*slot)) + ": out of memory"));
+    std::array<Slot*, kBatch> batch;
+    while (const std::size_t n = take(batch)) {
+      for (std::size_t i = 0; i < n; ++i) read(*batch[i]);
+    }
+  }
+
+  void read(Slot& slot) {
+    try {
+      const fs::path path = path_of(slot);
+      // Names that give no id, or the id 0, are skipped without a line.
+      const auto id = run_id_from_path(path);
+      if (!id || *id == 0) return;
+      auto run = read_run_file(path);
+      if (!run) {
+        slot.run.emplace(std::move(run).take_error());
+        return;
       }
+      slot.run.emplace(make_cached_run(std::move(*run), *id, steam_id_, path));
+    } catch (const std::bad_alloc&) {
+      // One run that does not fit fails alone; nothing may escape a reading thread.
+      slot.run.emplace(make_error("Failed to read " + path_text(path_of(slot)) + ": out of memory"));
     }
   }
 
@@ -132,6 +148,7 @@ class HistoryReader {
   std::condition_variable ready_;
   std::deque<Slot> slots_;  // a deque: a slot being read stays in place while names are added
   std::size_t next_ = 0;
+  std::size_t waiting_ = 0;
   bool listed_ = false;
   std::vector<std::thread> helpers_;
 };
