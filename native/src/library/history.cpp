@@ -96,30 +96,25 @@ Result<fs::path> resolve_history_dir(const AppConfig& config) {
   return candidate;
 }
 
+Result<void> list_run_names_in(const fs::path& dir, const std::function<void(std::string_view)>& visit) {
+  return for_each_run_entry(dir, "Failed to read history dir: ", visit);
+}
+
 Result<std::vector<fs::path>> list_run_files(const AppConfig& config) {
   auto dir = resolve_history_dir(config);
   if (!dir) return std::move(dir).take_error();
-  return list_run_files_in(*dir);
-}
-
-Result<std::vector<fs::path>> list_run_files_in(const fs::path& dir) {
   std::vector<std::string> names;
-  auto listed = for_each_run_entry(dir, "Failed to read history dir: ",
-                                   [&](std::string_view name) { names.emplace_back(name); });
+  auto listed = list_run_names_in(*dir, [&](std::string_view name) { names.emplace_back(name); });
   if (!listed) return std::move(listed).take_error();
   // Every path is dir / name, so the names' byte order is the paths' order.
   std::sort(names.begin(), names.end());
   // dir / name, spelled out: a separator unless the folder's text ends with one.
-  std::string base = dir.native();
+  std::string base = dir->native();
   if (!base.empty() && base.back() != '/') base += '/';
   std::vector<fs::path> paths;
   paths.reserve(names.size());
   for (const std::string& name : names) paths.emplace_back(base + name);
   return paths;
-}
-
-Result<void> list_run_names_in(const fs::path& dir, const std::function<void(std::string_view)>& visit) {
-  return for_each_run_entry(dir, "Failed to read history dir: ", visit);
 }
 
 bool has_run_extension(const fs::path& path) { return is_run_name(path.filename().native()); }

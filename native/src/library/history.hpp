@@ -21,12 +21,9 @@ Result<std::filesystem::path> resolve_history_dir(const AppConfig& config);
 // path order.
 Result<std::vector<std::filesystem::path>> list_run_files(const AppConfig& config);
 
-// The same for a folder given directly (the watched one); fails with
+// The names of a folder's run files, each given to `visit` as it is listed, in no order (a
+// fill reads the first runs while the folder is still being listed); fails with
 // "Failed to read history dir: {reason}".
-Result<std::vector<std::filesystem::path>> list_run_files_in(const std::filesystem::path& dir);
-
-// The same as names, each given to `visit` as it is listed, in no order: a fill reads the
-// first runs while the folder is still being listed.
 Result<void> list_run_names_in(const std::filesystem::path& dir, const std::function<void(std::string_view)>& visit);
 
 bool has_run_extension(const std::filesystem::path& path);
