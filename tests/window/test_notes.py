@@ -102,9 +102,21 @@ def run_in(standin, opener, code):
         app.s.click(app.s.find('a[href="/"]'))
         wait_for(lambda: js(app, f"return !!document.querySelector(\"tr[data-ts='{run_id}'] .lucide-sticky-note\")"),
                  "the note marker in the date cell", timeout=20)
-        hover(app, f"tr[data-ts='{run_id}'] td")
-        wait_for(lambda: js(app, "return !!document.querySelector('[data-notes-tooltip] [data-entity-chip=card]')"),
-                 "the notes tooltip with the chip")
+        cell = f"tr[data-ts='{run_id}'] td"
+        hover(app, cell)
+        # A hover that arrived while the page was busy may be lost: every two seconds without
+        # the tooltip, the pointer leaves the row and comes back.
+        last = [time.time()]
+
+        def tooltip_shown():
+            if js(app, "return !!document.querySelector('[data-notes-tooltip] [data-entity-chip=card]')"):
+                return True
+            if time.time() - last[0] > 2:
+                hover(app, "[data-testid=title-bar]")
+                hover(app, cell)
+                last[0] = time.time()
+            return False
+        wait_for(tooltip_shown, "the notes tooltip with the chip", timeout=20)
         ui.shoot(app, f"notes-history-tooltip-{code}.png")
         subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
     finally:

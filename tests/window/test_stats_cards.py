@@ -45,9 +45,18 @@ def number(text):
 
 
 def open_tab(app, label, testid):
-    # A card tooltip left open by the pointer would take the click.
+    # A card tooltip left open by the pointer would take the click. A hover that arrived
+    # while the page was busy may have moved nothing: move again until the tooltip is gone.
+    spots = [0.5, 0.4]
+
+    def closed():
+        if not app.s.script("return !!document.querySelector('[data-card-preview]')"):
+            return True
+        spots.reverse()
+        su.hover(app, "[data-testid=title-bar]", spots[0], 0.5)
+        return False
     su.hover(app, "[data-testid=title-bar]", 0.5, 0.5)
-    wait_for(lambda: not app.s.script("return !!document.querySelector('[data-card-preview]')"), "no tooltip left open")
+    wait_for(closed, "no tooltip left open")
     app.s.click(st.xpath(app, f"//button[@role='tab'][text()='{label}']"))
     st.find(app, f"[data-testid={testid}]")
 
