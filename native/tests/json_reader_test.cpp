@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "json/parse.hpp"
@@ -72,6 +74,25 @@ TEST(JsonReader, SyntaxFaultsPointAtTheOffendingByte) {
     Result<Value> r = parse_value(c.text);
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error(), c.error);
+  }
+}
+
+// Runs of white space that reach the very end of the text, each in a buffer of exactly its
+// size, so that the sanitizer builds catch a read past the end (a std::string's terminator
+// would hide it).
+TEST(JsonReader, WhiteSpaceRunsEndingTheTextStayInsideIt) {
+  for (const std::string head : {"{\n", "[1,\n", "{}\n", "\n"}) {
+    for (std::size_t blanks = 0; blanks <= 48; ++blanks) {
+      const std::string text = head + std::string(blanks, ' ');
+      SCOPED_TRACE(testing::Message() << head.size() << " + " << blanks);
+      auto exact = std::make_unique<char[]>(text.size());
+      std::memcpy(exact.get(), text.data(), text.size());
+      Result<Value> r = parse_value(std::string_view(exact.get(), text.size()));
+      EXPECT_EQ(r.ok(), head == "{}\n");
+      if (!r.ok()) {
+        EXPECT_NE(r.error().find("EOF while parsing"), std::string::npos) << r.error();
+      }
+    }
   }
 }
 

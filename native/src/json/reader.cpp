@@ -275,7 +275,8 @@ int Reader::skip_ws_run() {
   const __m128i space = _mm_set1_epi8(' ');
   // A line break and the next line's indentation (the files' two-space indentation makes
   // this nearly every run of white space): up to 31 spaces found in one step, no loop.
-  if (end_ - p_ >= 33 && *p_ == '\n') {
+  // The break and the 32 bytes looked at must leave a byte to read after them.
+  if (end_ - p_ > 33 && *p_ == '\n') {
     const char* q = p_ + 1;
     const auto low = static_cast<std::uint32_t>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), space)));
