@@ -116,7 +116,7 @@ def run_in(standin, opener, code):
                 hover(app, cell)
                 last[0] = time.time()
             return False
-        wait_for(tooltip_shown, "the notes tooltip with the chip", timeout=20)
+        wait_for(tooltip_shown, "the notes tooltip with the chip", timeout=20, report=lambda: tw.pointer_report(app))
         ui.shoot(app, f"notes-history-tooltip-{code}.png")
         subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
     finally:

@@ -112,7 +112,7 @@ def card_tooltip(app, what):
         su.hover(app, css, 0.3, 0.5)
         su.hover(app, css, 0.5, 0.5)
         return False
-    wait_for(shown, f"card tooltip ({what})", timeout=15)
+    wait_for(shown, f"card tooltip ({what})", timeout=15, report=lambda: tw.pointer_report(app))
     return app.s.script("return document.querySelector('[data-card-preview]').getAttribute('data-card-preview')")
 
 

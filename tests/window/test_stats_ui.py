@@ -125,7 +125,7 @@ def tooltip_on(app, css, what, dx=0.5, dy=0.5):
         hover(app, css, dx, dy)
         return False
     hover(app, css, dx, dy)
-    wait_for(shown, f"tooltip over {what}", timeout=20)
+    wait_for(shown, f"tooltip over {what}", timeout=20, report=lambda: tw.pointer_report(app))
     return text[-1]
 
 

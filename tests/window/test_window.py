@@ -141,7 +141,8 @@ def quit_and_expect_zero(app, command="force_quit"):
     eq(app.exit_code(10), 0, f"exit code after {command}")
 
 
-def wait_for(fn, what, timeout=10):
+def wait_for(fn, what, timeout=10, report=None):
+    """report, when given, adds what it finds to the failure's message."""
     deadline = time.time() + timeout
     while time.time() < deadline:
         try:
@@ -150,7 +151,38 @@ def wait_for(fn, what, timeout=10):
         except wd.WebDriverError:
             pass
         time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}")
+    raise AssertionError(f"timed out waiting for {what}" + (f"\n{report()}" if report else ""))
+
+
+def pointer_report(app):
+    """Where the real pointer is and what lies under it, for a hover that was never seen:
+    the windows on screen, the X pointer's place, what the page takes as hovered."""
+    def run(*cmd):
+        return subprocess.run(cmd, capture_output=True, text=True).stdout.strip()
+    lines = [f"pointer: {run('xdotool', 'getmouselocation', '--shell').replace(chr(10), ' ')}"]
+    for w in run("xdotool", "search", "--onlyvisible", "--name", ".").split():
+        geometry = run("xdotool", "getwindowgeometry", "--shell", w).replace("\n", " ")
+        lines.append(f"window {w} {run('xdotool', 'getwindowname', w)!r} pid {run('xdotool', 'getwindowpid', w)}"
+                     f" {geometry}")
+    lines.append("processes: " + run("pgrep", "-a", "-f", "varn|import|xdotool").replace("\n", " | "))
+    lines.append("memory: " + " ".join(line.split(":")[0] + "=" + line.split()[1] for line in open("/proc/meminfo")
+                                       if line.startswith(("MemTotal", "MemAvailable", "Shmem:"))))
+    try:
+        lines.append("page: " + json.dumps(app.s.script(
+            "return {hovered: [...document.querySelectorAll(':hover')]"
+            ".map(e => e.tagName + (e.dataset.testid ? '#' + e.dataset.testid : '')).slice(-4),"
+            " focus: document.hasFocus(), size: [innerWidth, innerHeight],"
+            " hover: matchMedia('(hover: hover)').matches, anyHover: matchMedia('(any-hover: hover)').matches}")))
+    except Exception as e:  # noqa: BLE001
+        lines.append(f"page: {e}")
+    try:
+        os.makedirs(SHOTS, exist_ok=True)
+        shot = os.path.join(SHOTS, f"hover-failure-{int(time.time())}.png")
+        subprocess.run(["import", "-window", "root", shot], check=True)
+        lines.append(f"screen: {shot}")
+    except Exception as e:  # noqa: BLE001
+        lines.append(f"screen: {e}")
+    return "\n".join(lines)
 
 
 def wait_for_page(session):
@@ -189,8 +221,15 @@ def geometry(win):
     return int(vals["WIDTH"]), int(vals["HEIGHT"])
 
 
+# Each test's application data folders, removed when the test ends: with their generated
+# runs they come to hundreds of megabytes a suite.
+MADE = []
+
+
 def fresh_appdata():
-    return tempfile.mkdtemp(prefix="varn-appdata-")
+    path = tempfile.mkdtemp(prefix="varn-appdata-")
+    MADE.append(path)
+    return path
 
 
 @test
@@ -866,6 +905,9 @@ def run():
             if not isinstance(e, AssertionError):
                 traceback.print_exc()
             failed += 1
+        finally:
+            while MADE:
+                shutil.rmtree(MADE.pop(), ignore_errors=True)
     print(f"{passed} passed, {failed} failed")
     return failed == 0
 
