@@ -11,6 +11,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import test_window as tw  # noqa: E402
@@ -90,9 +91,9 @@ def settled(app, tab, what):
     parts = f"[data-testid={tab}-tab] > *, [data-testid={tab}-tab] [data-chart], [data-testid={tab}-tab] [data-table]"
     for i in range(app.s.script("return document.querySelectorAll(arguments[0]).length", parts)):
         app.s.script("document.querySelectorAll(arguments[0])[arguments[1]]?.scrollIntoView({block: 'center'})", parts, i)
-        app.s.async_script("setTimeout(arguments[0], 150)")
+        time.sleep(0.15)
     wait_for(lambda: tab_state(app, tab)["loading"] == 0, f"every frame of the {tab} tab drawn ({what})", timeout=30)
-    app.s.async_script("setTimeout(arguments[0], 1200)")
+    time.sleep(1.2)
     return tab_state(app, tab)
 
 

@@ -2,6 +2,7 @@
 import os
 import re
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import test_window as tw  # noqa: E402
@@ -54,7 +55,7 @@ def runs_drawn(app, what):
             f"[data-chart={chart}]"), f"{chart} out of its loading frame ({what})", timeout=30)
     wait_for(lambda: (lambda s: s and s["loading"] == 0 and sorted(s["drawn"]) == sorted(RUN_CHARTS) and s["slices"] > 0)(
         app.s.script(RUNS_STATE)), f"every runs chart drawn ({what})", timeout=30)
-    app.s.async_script("setTimeout(arguments[0], 1600)")
+    time.sleep(1.6)
     eq(app.s.script(CLIPPED), [], f"runs chart texts outside their card ({what})")
     text = app.s.script("return document.querySelector('[data-testid=runs-tab]').innerText")
     eq(RAW_ID.findall(text), [], f"raw ids on the runs tab ({what})")
@@ -70,7 +71,7 @@ def shoot_charts(app, prefix):
                      "let s = c.parentElement; while (s && s.scrollHeight <= s.clientHeight) s = s.parentElement;"
                      "s?.scrollBy(0, -document.querySelector('[data-testid=stats-header]').offsetHeight - 8)",
                      f"[data-chart={chart}]")
-        app.s.async_script("setTimeout(arguments[0], 300)")
+        time.sleep(0.3)
         ui.shoot(app, f"{prefix}-{name}.png")
 
 

@@ -3,6 +3,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import test_window as tw  # noqa: E402
@@ -103,7 +104,7 @@ def overview_drawn(app, what):
     wait_for(lambda: (lambda s: s and s["loading"] == 0 and s["drawn"] == s["charts"] == 3 and len(s["values"]) == 7)(
         app.s.script(OVERVIEW_STATE)), f"every overview chart drawn ({what})", timeout=20)
     # Drawn charts animate in; the labels are measured once they have settled.
-    app.s.async_script("setTimeout(arguments[0], 1600)")
+    time.sleep(1.6)
     eq(app.s.script(CLIPPED_TEXTS), [], f"chart texts outside their chart ({what})")
     return app.s.script(OVERVIEW_STATE)
 
