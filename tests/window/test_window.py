@@ -7,6 +7,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -75,6 +76,20 @@ class App:
         with open(self.opened) as f:
             return f.read().split()
 
+    def processes(self):
+        """The live processes started for this application (the driver's, the launcher, the
+        application and its web processes): those that carry its exit code file's path."""
+        wanted = f"VARN_RC_FILE={self.rc_file}".encode()
+        found = []
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if wanted in f.read().split(b"\0"):
+                        found.append(int(pid))
+            except OSError:
+                pass
+        return found
+
     def close(self):
         if not os.path.exists(self.rc_file):
             try:
@@ -84,6 +99,16 @@ class App:
             self.exit_code(5)
         self.s.delete()
         self.driver.quit()
+        # A copy that did not end would keep its window over the next test's.
+        left = self.processes()
+        if left:
+            print(f"note: the application did not end when asked; killing {left}", flush=True)
+            for pid in left:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except OSError:
+                    pass
+            wait_for(lambda: not self.processes(), "the application's processes gone")
         if os.environ.get("VARN_KEEP_LOGS"):
             print(open(self.log, errors="replace").read())
         shutil.rmtree(self.dir, ignore_errors=True)

@@ -70,19 +70,33 @@ class Session:
     def url(self):
         return self.call("GET", "/url")
 
-    def script(self, source, *args):
-        return self.call("POST", "/execute/sync", {"script": source, "args": list(args)})
+    # On a busy page WebKitWebDriver now and then loses a script's answer and says only this;
+    # the tests' scripts read the page or set it to a state, so they are sent again.
+    LOST = "Could not parse script result"
 
-    def async_script(self, source, *args, timeout=20):
-        return self.call("POST", "/execute/async", {"script": source, "args": list(args)}, timeout)
+    def _again_if_lost(self, send, tries=3):
+        for attempt in range(tries):
+            try:
+                return send()
+            except WebDriverError as e:
+                if self.LOST not in str(e) or attempt == tries - 1:
+                    raise
+                time.sleep(0.2)
+
+    def script(self, source, *args):
+        return self._again_if_lost(lambda: self.call("POST", "/execute/sync", {"script": source, "args": list(args)}))
+
+    def async_script(self, source, *args, timeout=20, again=True):
+        send = lambda: self.call("POST", "/execute/async", {"script": source, "args": list(args)}, timeout)  # noqa: E731
+        return self._again_if_lost(send) if again else send()
 
     def invoke(self, name, args=None):
-        """Returns ["ok", answer] or ["err", message]."""
+        """Returns ["ok", answer] or ["err", message]. A command is never sent twice."""
         return self.async_script(
             "const done = arguments[arguments.length - 1];"
             "window.__VARN__.invoke(arguments[0], arguments[1])"
             ".then(v => done(['ok', v]), e => done(['err', e instanceof Error ? e.message : 'not an Error: ' + e]));",
-            name, args if args is not None else {})
+            name, args if args is not None else {}, again=False)
 
     def find(self, css):
         return self.call("POST", "/element", {"using": "css selector", "value": css})
