@@ -99,8 +99,9 @@ class App:
             self.exit_code(5)
         self.s.delete()
         self.driver.quit()
-        # A copy that did not end would keep its window over the next test's.
-        left = self.processes()
+        # A copy that did not end would keep its window over the next test's. One that ended
+        # (its exit code is written) may have started its successor on purpose (a restart).
+        left = [] if os.path.exists(self.rc_file) else self.processes()
         if left:
             print(f"note: the application did not end when asked; killing {left}", flush=True)
             for pid in left:

@@ -71,10 +71,13 @@ class Session:
         return self.call("GET", "/url")
 
     # On a busy page WebKitWebDriver now and then loses a script's answer and says only this;
-    # the tests' scripts read the page or set it to a state, so they are sent again.
+    # a script that reads the page or sets it to a state is sent again, one that runs an
+    # application command never is.
     LOST = "Could not parse script result"
 
-    def _again_if_lost(self, send, tries=3):
+    def _again_if_lost(self, send, source, tries=3):
+        if "__VARN__.invoke" in source:
+            tries = 1
         for attempt in range(tries):
             try:
                 return send()
@@ -84,11 +87,12 @@ class Session:
                 time.sleep(0.2)
 
     def script(self, source, *args):
-        return self._again_if_lost(lambda: self.call("POST", "/execute/sync", {"script": source, "args": list(args)}))
+        return self._again_if_lost(lambda: self.call("POST", "/execute/sync", {"script": source, "args": list(args)}),
+                                   source)
 
-    def async_script(self, source, *args, timeout=20, again=True):
-        send = lambda: self.call("POST", "/execute/async", {"script": source, "args": list(args)}, timeout)  # noqa: E731
-        return self._again_if_lost(send) if again else send()
+    def async_script(self, source, *args, timeout=20):
+        return self._again_if_lost(
+            lambda: self.call("POST", "/execute/async", {"script": source, "args": list(args)}, timeout), source)
 
     def invoke(self, name, args=None):
         """Returns ["ok", answer] or ["err", message]. A command is never sent twice."""
@@ -96,7 +100,7 @@ class Session:
             "const done = arguments[arguments.length - 1];"
             "window.__VARN__.invoke(arguments[0], arguments[1])"
             ".then(v => done(['ok', v]), e => done(['err', e instanceof Error ? e.message : 'not an Error: ' + e]));",
-            name, args if args is not None else {}, again=False)
+            name, args if args is not None else {})
 
     def find(self, css):
         return self.call("POST", "/element", {"using": "css selector", "value": css})
