@@ -9,6 +9,7 @@ jobs=$(nproc)
 passed=0
 failed=0
 log=$(mktemp)
+all=$(mktemp)  # every stage's output, for the closing recap of failures
 
 stage() { echo; echo "=== $*"; }
 count_ctest() {  # adds the counts of a ctest run's closing line
@@ -22,11 +23,13 @@ count_ctest() {  # adds the counts of a ctest run's closing line
 run_ctest() {  # build dir, extra ctest args
   local dir=$1; shift
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$log"
+  cat "$log" >> "$all"
   count_ctest
 }
 run_counted() {  # a script closing with "N passed, N failed"; no such line counts as one failure
   local w
   "$@" 2>&1 | tee "$log"
+  cat "$log" >> "$all"
   w=$(grep -E '^[0-9]+ passed, [0-9]+ failed' "$log" | tail -n 1)
   if [ -n "$w" ]; then
     passed=$((passed + $(cut -d' ' -f1 <<<"$w"))); failed=$((failed + $(cut -d' ' -f3 <<<"$w")))
@@ -43,7 +46,7 @@ if [ -f web/package.json ]; then
   # The test build talks to the local cloud stand-in that the sign-in window tests start, and
   # carries the developer gallery (route /gallery).
   if (set -a && . tests/window/cloud.env && cd web && VITE_VARN_TEST_BUILD=1 npm run --silent build) &&
-     (cd web && NO_COLOR=1 npm test --silent 2>&1 | tee "$log"); then
+     (cd web && NO_COLOR=1 npm test --silent 2>&1 | tee "$log"; rc=${PIPESTATUS[0]}; cat "$log" >> "$all"; exit "$rc"); then
     w=$(grep -E '^ *Tests +[0-9]+ passed' "$log" | tail -n 1 | sed -E 's/.*Tests +([0-9]+) passed.*/\1/')
     passed=$((passed + ${w:-0}))
   else
@@ -93,6 +96,7 @@ if tools/run-detail-walk.sh 2>&1 | tee "$log"; then
 else
   failed=$((failed + 1))
 fi
+cat "$log" >> "$all"
 
 stage "native: AddressSanitizer + UndefinedBehaviorSanitizer"
 if cmake -S native -B build-asan -G Ninja -DVARN_SANITIZE=address,undefined -DVARN_BENCH=OFF -DVARN_SHELL=OFF -DVARN_WERROR=ON >/dev/null &&
@@ -137,7 +141,19 @@ if [ -x tests/window/asan.sh ]; then
   run_counted tests/window/asan.sh
 fi
 
-rm -f "$log"
+# A long run is often read from its end only: the failures once more, where they are seen.
+if [ "$failed" -ne 0 ]; then
+  echo
+  echo "=== failures"
+  awk '/^failures of this run:/ {on = 1; next}
+       /^[0-9]+ passed, [0-9]+ failed/ {on = 0}
+       /^The following tests FAILED:/ {ct = 1; next}
+       ct && !/^[[:space:]]+[0-9]+ - / {ct = 0}
+       on || ct || /^ FAIL / {print}
+       /^window under ASan: reports follow/ {asan = 20}
+       asan-- > 0 {print}' "$all"
+fi
+rm -f "$log" "$all"
 echo
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -29,7 +29,11 @@ trap 'rm -rf "$reports"' EXIT
 # detect_leaks=0: the application ends through _exit, so a leak check never runs; the
 # native unit tests carry the leak checks. detect_stack_use_after_return=0: the engine's
 # collector scans the real stack for live values and cannot see ASan's fake frames.
-export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=0:detect_stack_use_after_return=0:abort_on_error=1:suppressions=$here/asan.supp"
+# handle_abort=1: an abort (a failed check, an unhandled exception) leaves a report with its stack.
+export ASAN_OPTIONS="log_path=$reports/asan:detect_leaks=0:detect_stack_use_after_return=0:abort_on_error=1:handle_abort=1:suppressions=$here/asan.supp"
+# The verdict here is the sanitizer's: a test that fails for a slow machine's timing runs once
+# more (the plain window stage gives no second try).
+export VARN_WINDOW_SECOND_TRY=1
 export VARN_BIN=$build/bin/varn
 
 passed=0

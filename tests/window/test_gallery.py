@@ -78,12 +78,9 @@ def page_checks(app, where):
 
 
 def hover_corner(app, corner, name):
-    win = window_id()
-    x, y = app.s.script("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
-                        "return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]",
-                        f"[data-edge={corner}] .rounded")
-    subprocess.run(["xdotool", "mousemove", "--window", win, "--sync", str(x - 3), str(y - 3)], check=True)
-    subprocess.run(["xdotool", "mousemove", "--window", win, "--sync", str(x), str(y)], check=True)
+    css = f"[data-edge={corner}] .rounded"
+    tw.point_at(app, css, 0.4, 0.4)
+    tw.point_at(app, css)
     wait_for(lambda: app.s.script("const l = document.querySelector('[data-tooltip-layer]');"
                                   "return !!l && getComputedStyle(l).opacity === '1'"), f"the {corner} tooltip")
     box = app.s.script("const r = document.querySelector('[data-tooltip-layer]').getBoundingClientRect();"
@@ -92,7 +89,7 @@ def hover_corner(app, corner, name):
     check(left >= EDGE - 0.5 and top >= EDGE - 0.5 and right <= width - EDGE + 0.5 and bottom <= height - EDGE + 0.5,
           f"the {corner} tooltip inside the window: {box}")
     shoot_window(app, name)
-    subprocess.run(["xdotool", "mousemove", "--window", win, "--sync", str(width // 2), str(height // 2)], check=True)
+    tw.point_at(app, "body")
     wait_for(lambda: not app.s.script("return !!document.querySelector('[data-tooltip-layer]')"),
              f"the {corner} tooltip closed")
 

@@ -118,7 +118,7 @@ def run_in(standin, opener, code):
             return False
         wait_for(tooltip_shown, "the notes tooltip with the chip", timeout=20, report=lambda: tw.pointer_report(app))
         ui.shoot(app, f"notes-history-tooltip-{code}.png")
-        subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
+        tw.point_at(app, "[data-testid=title-bar]")
     finally:
         app.close()
 

@@ -134,13 +134,10 @@ def shoot_full_page(app, name):
 
 
 def hover(app, css):
-    """Moves the real pointer onto the middle of the element, scrolled into view."""
+    """Hovers the middle of the element, scrolled into view."""
     app.s.script(f"document.querySelector({css!r}).scrollIntoView({{block: 'center'}})")
     settle(app)
-    left, top, width, height = app.s.script(
-        f"const r = document.querySelector({css!r}).getBoundingClientRect(); return [r.left, r.top, r.width, r.height]")
-    ox, oy = window_origin()
-    subprocess.run(["xdotool", "mousemove", str(round(ox + left + width / 2)), str(round(oy + top + height / 2))], check=True)
+    tw.point_at(app, css)
 
 
 def shoot_tooltips(app, suffix):
@@ -151,7 +148,7 @@ def shoot_tooltips(app, suffix):
     hover(app, "[data-deck-card]")
     wait_for(lambda: app.s.script("return !!document.querySelector('[data-tooltip-layer]')"), "the card tooltip")
     ui.shoot(app, f"run-detail-card-tooltip-{suffix}.png")
-    subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
+    tw.point_at(app, "[data-testid=title-bar]")
 
 
 def open_from_history(app, run_id):

@@ -109,9 +109,9 @@ def pick_character(app, tab, label, what):
     app.s.click(button)
 
 
-def park_pointer():
-    """The pointer off the page, so no hover tooltip covers the pictures."""
-    subprocess.run(["xdotool", "mousemove", "--window", stu.window_id(), "--sync", "2", "2"], check=True)
+def park_pointer(app):
+    """The pointer on the title bar, so no hover tooltip covers the pictures."""
+    tw.point_at(app, "[data-testid=title-bar]")
 
 
 def every_tab(app, lang, labels):
@@ -141,7 +141,7 @@ def every_tab(app, lang, labels):
         state = settled(app, tab, lang)
         check(all(v for v in state["community"]), f"community values filled ({tab}, {lang})")
         stu.no_key_paths(app, f"/stats?tab={tab} in {lang}")
-        park_pointer()
+        park_pointer(app)
         sui.shoot_from_top(app, f"stats-community-{tab}-{lang}.png")
         if tab != "overview":
             app.s.script(f"document.querySelector('[data-testid={tab}-tab]').lastElementChild"

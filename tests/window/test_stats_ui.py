@@ -77,15 +77,16 @@ def window_id():
 
 
 def hover(app, css, dx=0.5, dy=0.5):
-    """Moves the real pointer over a point of the element (fractions of its box)."""
+    """Hovers a point of the element (fractions of its box)."""
+    tw.point_at(app, css, dx, dy)
+
+
+def real_click(app, css, dx=0.5, dy=0.5):
+    """A click of the real pointer on a point of the element (fractions of its box)."""
     x, y = app.s.script("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
                         "return [Math.round(r.left + r.width * arguments[1]), Math.round(r.top + r.height * arguments[2])]",
                         css, dx, dy)
     subprocess.run(["xdotool", "mousemove", "--window", window_id(), "--sync", str(x), str(y)], check=True)
-
-
-def real_click(app, css, dx=0.5, dy=0.5):
-    hover(app, css, dx, dy)
     subprocess.run(["xdotool", "click", "1"], check=True)
 
 

@@ -112,6 +112,14 @@ class App:
             wait_for(lambda: not self.processes(), "the application's processes gone")
         if os.environ.get("VARN_KEEP_LOGS"):
             print(open(self.log, errors="replace").read())
+        elif sys.exc_info()[1] is not None:
+            # Closed by a failing test: what the application said last goes with the failure.
+            try:
+                with open(self.log, errors="replace") as f:
+                    said = [line.rstrip() for line in f if line.strip()]
+                LOG_TAILS.extend(["application log, last lines:"] + [" " + line[:200] for line in said[-8:]])
+            except OSError:
+                pass
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
@@ -235,6 +243,18 @@ def app_window():
     return found[0]
 
 
+def point_at(app, css, fx=0.5, fy=0.5):
+    """Hovers a point of the element (fractions of its box) with the session's pointer. The
+    engine hands the move to the page itself, so the hover does not hang on where the real
+    pointer, the window or the window manager happen to be; the real pointer goes to the
+    screen's far corner, out of the way."""
+    subprocess.run(["xdotool", "mousemove", "1919", "1199"], check=True)
+    x, y = app.s.script("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                        "return [Math.round(r.left + r.width * arguments[1]), Math.round(r.top + r.height * arguments[2])]",
+                        css, fx, fy)
+    app.s.move_to(x, y)
+
+
 def main_window():
     out = visible_windows()
     check(len(out) == 1, f"one visible window named Varn, found {out}")
@@ -246,6 +266,9 @@ def geometry(win):
     vals = dict(line.split("=", 1) for line in out.split())
     return int(vals["WIDTH"]), int(vals["HEIGHT"])
 
+
+# What the applications closed by a failing test printed last, for the failure's recap.
+LOG_TAILS = []
 
 # Each test's application data folders, removed when the test ends: with their generated
 # runs they come to hundreds of megabytes a suite.
@@ -919,21 +942,48 @@ def install_step_makes_an_installed_copy_that_uninstalls_itself():
         shutil.rmtree(work, ignore_errors=True)
 
 
+def attempt(fn):
+    """Runs one test; None when it passed, else its failure with what its applications said."""
+    try:
+        fn()
+        return None
+    except Exception as e:  # noqa: BLE001
+        print(f"FAIL {fn.__name__}: {e}", flush=True)
+        if not isinstance(e, AssertionError):
+            traceback.print_exc()
+        return "\n".join([f"FAIL {fn.__name__}: {type(e).__name__}: {e}"] + LOG_TAILS)
+    finally:
+        LOG_TAILS.clear()
+        while MADE:
+            shutil.rmtree(MADE.pop(), ignore_errors=True)
+
+
 def run():
+    # VARN_WINDOW_SECOND_TRY=1 (the sanitizer stage, whose verdict is the sanitizer's reports):
+    # a failed test runs once more in new applications and counts by that run; the first
+    # failure is still listed.
+    second_try = os.environ.get("VARN_WINDOW_SECOND_TRY") == "1"
     passed = failed = 0
+    recap, retried = [], []
     for fn in TESTS:
-        try:
-            fn()
+        failure = attempt(fn)
+        if failure and second_try:
+            print(f"again {fn.__name__}", flush=True)
+            first, failure = failure, attempt(fn)
+            if not failure:
+                retried.append(first)
+        if failure:
+            failed += 1
+            recap.append(failure)
+        else:
             print(f"ok   {fn.__name__}", flush=True)
             passed += 1
-        except Exception as e:  # noqa: BLE001
-            print(f"FAIL {fn.__name__}: {e}", flush=True)
-            if not isinstance(e, AssertionError):
-                traceback.print_exc()
-            failed += 1
-        finally:
-            while MADE:
-                shutil.rmtree(MADE.pop(), ignore_errors=True)
+    # Long runs are often read from their end only: the failures once more, where they are seen.
+    for title, items in (("passed on a second try, first failures:", retried), ("failures of this run:", recap)):
+        if items:
+            print(title)
+            for text in items:
+                print("  " + "\n    ".join(text.splitlines()[:24]))
     print(f"{passed} passed, {failed} failed")
     return failed == 0
 

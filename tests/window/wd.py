@@ -109,6 +109,13 @@ class Session:
         eid = next(iter(element.values()))
         return self.call("POST", f"/element/{eid}/click", {})
 
+    def move_to(self, x, y):
+        """Moves the session's pointer to (x, y) of the page's viewport: the engine delivers the
+        move to the page itself, whatever the real pointer and windows do."""
+        return self.call("POST", "/actions", {"actions": [{
+            "type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+            "actions": [{"type": "pointerMove", "duration": 0, "origin": "viewport", "x": x, "y": y}]}]})
+
     def delete(self):
         try:
             self.call("DELETE", "", timeout=10)
