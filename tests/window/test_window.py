@@ -445,6 +445,47 @@ def blank_target_link_goes_to_the_opener_and_the_page_stays():
         app.close()
 
 
+def web_processes(app):
+    """The application's page processes (the name as the kernel keeps it, cut to 15 bytes)."""
+    found = []
+    for pid in app.processes():
+        try:
+            with open(f"/proc/{pid}/comm") as f:
+                if f.read().strip() == "WebKitWebProces":
+                    found.append(pid)
+        except OSError:
+            pass
+    return found
+
+
+@test
+def a_page_process_that_dies_is_replaced_and_the_page_answers_again():
+    app = App(fresh_appdata())
+    try:
+        first = web_processes(app)
+        eq(len(first), 1, "page processes at start")
+        os.kill(first[0], signal.SIGKILL)
+        wait_for(lambda: web_processes(app) not in ([], first), "a new page process")
+        # The driver dropped the session with the page; a new one reaches the reloaded page.
+        varn = next(pid for pid in app.processes() if open(f"/proc/{pid}/comm").read().strip() == "varn")
+        env = open(f"/proc/{varn}/environ", "rb").read().split(b"\0")
+        target = next(v.split(b"=", 1)[1].decode() for v in env if v.startswith(b"WEBKIT_INSPECTOR_SERVER="))
+        driver = wd.Driver(log=os.path.join(app.dir, "second-driver.log"), target=target)
+        try:
+            session = driver.session()
+            wait_for_page(session)
+            eq(session.invoke("get_app_environment")[0], "ok", "a command from the reloaded page")
+            try:
+                session.invoke("force_quit")
+            except wd.WebDriverError:
+                pass  # the process may end before the answer is relayed
+            eq(app.exit_code(10), 0, "exit code after force_quit")
+        finally:
+            driver.quit()
+    finally:
+        app.close()
+
+
 @test
 def unanswered_close_request_exits_zero_after_three_seconds():
     app = App(fresh_appdata())

@@ -287,13 +287,33 @@ void Shell::create_main_window() {
     log_line(std::string("loading ") + (uri ? uri : "(null)") + " failed: " + e->message);
     return FALSE;
   }), nullptr);
-  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer) {
-    log_line("the web view's process ended (" + std::to_string(static_cast<int>(reason)) + ")");
-  }), nullptr);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+    static_cast<Shell*>(self)->on_web_process_ended(reason);
+  }), this);
   webkit_web_view_load_uri(view_, (std::string(manifest::kAppOriginText) + "/" + config.url).c_str());
   // A window saved while hidden in the tray still opens visible.
   gtk_widget_show_all(window_);
   gtk_window_present(GTK_WINDOW(window_));
+}
+
+void Shell::on_web_process_ended(WebKitWebProcessTerminationReason reason) {
+  log_line("the web view's process ended (" + std::to_string(static_cast<int>(reason)) + ")");
+  // Ended on request (the view going away at exit) needs nothing.
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || view_ == nullptr || exiting_) return;
+  // Without a new process the window keeps its last picture and answers nothing. A page
+  // that brings its process down again and again is not loaded forever: three times a minute.
+  constexpr gint64 kWindow = 60 * G_USEC_PER_SEC;
+  constexpr std::size_t kMostInWindow = 3;
+  const gint64 now = g_get_monotonic_time();
+  std::erase_if(reloads_, [now](gint64 at) { return now - at > kWindow; });
+  if (reloads_.size() >= kMostInWindow) {
+    log_line("the page is not loaded again: its process ended " + std::to_string(kMostInWindow + 1) +
+             " times within a minute");
+    return;
+  }
+  reloads_.push_back(now);
+  log_line("loading the page again in a new process");
+  webkit_web_view_reload(view_);
 }
 
 int Shell::run(ShellWiring wiring) {

@@ -138,6 +138,9 @@ class Shell final : public platform::AppHandle, public platform::Window, public 
   void run_on_main(const std::function<void()>& fn);
   void finish(int code, bool restart);
   void create_main_window();
+  // The page's process ended on its own (a crash, the memory limit): the page loads again in
+  // a new one, unless that keeps happening.
+  void on_web_process_ended(WebKitWebProcessTerminationReason reason);
   GdkPixbuf* window_icon() const;
 
   // Window operations on "main" (window.cpp).
@@ -199,6 +202,7 @@ class Shell final : public platform::AppHandle, public platform::Window, public 
   WebKitWebView* view_ = nullptr;
   WebKitWebContext* web_context_ = nullptr;
   bool exiting_ = false;
+  std::vector<gint64> reloads_;  // monotonic times of the reloads after a web process ended
 
   settings::WindowState state_;          // last normal (not maximized, not fullscreen) geometry
   bool state_loaded_ = false;  // a saved state exists
