@@ -134,7 +134,12 @@ fi
 # Window soak and the window under ASan: scripts of their own (tests/window/soak.sh, asan.sh).
 if [ -x tests/window/soak.sh ]; then
   stage "real-window soak (${VARN_SOAK_MINUTES:-3} minutes)"
-  if tests/window/soak.sh --minutes "${VARN_SOAK_MINUTES:-3}"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+  if tests/window/soak.sh --minutes "${VARN_SOAK_MINUTES:-3}" 2>&1 | tee "$log"; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+  fi
+  cat "$log" >> "$all"
 fi
 if [ -x tests/window/asan.sh ]; then
   stage "real-window tests and soak under AddressSanitizer"
@@ -150,6 +155,8 @@ if [ "$failed" -ne 0 ]; then
        /^The following tests FAILED:/ {ct = 1; next}
        ct && !/^[[:space:]]+[0-9]+ - / {ct = 0}
        on || ct || /^ FAIL / {print}
+       /soak: CRASH/ {soak = 4}
+       soak-- > 0 {print}
        /^window under ASan: reports follow/ {asan = 20}
        asan-- > 0 {print}' "$all"
 fi

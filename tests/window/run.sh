@@ -30,6 +30,11 @@ cc -o "$VARN_SNI_WATCHER" "$here/sni_watcher.c" $(pkg-config --cflags --libs gio
 export VARN_XEMBED_TRAY=$work/xembed_tray
 cc -o "$VARN_XEMBED_TRAY" "$here/xembed_tray.c" $(pkg-config --cflags --libs x11) || {
   echo "real-window tests: the XEmbed tray stand-in does not build"; echo "0 passed, 1 failed"; exit 1; }
+# Xvfb has no GPU, so WebKit's GL paths run on Mesa's software rasterizer, which now and then
+# crashes the web process (segfaults in swrast_dri.so from its painting and compositing
+# threads); the driver then drops its session. The tests paint without GL, as WebKit does on a
+# machine without accelerated graphics.
+export WEBKIT_DISABLE_COMPOSITING_MODE=1
 xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- bash -c '
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
