@@ -123,6 +123,12 @@ class App:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
+def inspector_target(pid):
+    """The automation address a running copy was started with."""
+    env = open(f"/proc/{pid}/environ", "rb").read().split(b"\0")
+    return next(v.split(b"=", 1)[1].decode() for v in env if v.startswith(b"WEBKIT_INSPECTOR_SERVER="))
+
+
 class Attached:
     """A WebDriver session on a copy that was not started by the driver (a restarted one).
 
@@ -137,8 +143,7 @@ class Attached:
             self.pid = int(pids.split()[0]) if pids.split() else None
             return self.pid
         wait_for(started, f"{exe} running", timeout)
-        env = open(f"/proc/{self.pid}/environ", "rb").read().split(b"\0")
-        target = next(v.split(b"=", 1)[1].decode() for v in env if v.startswith(b"WEBKIT_INSPECTOR_SERVER="))
+        target = inspector_target(self.pid)
         self.dir = tempfile.mkdtemp(prefix="varn-attach-")
         self.driver = wd.Driver(log=os.path.join(self.dir, "log"), target=target)
 
@@ -468,8 +473,7 @@ def a_page_process_that_dies_is_replaced_and_the_page_answers_again():
         wait_for(lambda: web_processes(app) not in ([], first), "a new page process")
         # The driver dropped the session with the page; a new one reaches the reloaded page.
         varn = next(pid for pid in app.processes() if open(f"/proc/{pid}/comm").read().strip() == "varn")
-        env = open(f"/proc/{varn}/environ", "rb").read().split(b"\0")
-        target = next(v.split(b"=", 1)[1].decode() for v in env if v.startswith(b"WEBKIT_INSPECTOR_SERVER="))
+        target = inspector_target(varn)
         driver = wd.Driver(log=os.path.join(app.dir, "second-driver.log"), target=target)
         try:
             session = driver.session()
