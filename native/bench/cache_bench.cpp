@@ -21,6 +21,7 @@
 
 #include "commands/runs.hpp"
 #include "cache/run_cache.hpp"
+#include "core/read_file.hpp"
 #include "corpus.hpp"
 #include "records/serialize.hpp"
 #include "rates.hpp"
@@ -196,6 +197,32 @@ void read_and_simdjson(benchmark::State& state) {
   set_rates(state, c);
 }
 
+// What both sides above pay alike: reading the files (the cache's own read, UTF-8 check
+// included) on as many threads as the machine has, without parsing them.
+void read_only(benchmark::State& state) {
+  const auto& c = use_history(static_cast<int>(state.range(0)));
+  const auto threads = std::max(1u, std::thread::hardware_concurrency());
+  for (auto _ : state) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> failures{0};
+    auto work = [&] {
+      std::string buffer;
+      for (std::size_t i = next++; i < c.files.size(); i = next++) {
+        auto text = varn::read_regular_utf8_file(c.files[i], varn::kMaxRunFileBytes, buffer);
+        if (!text) ++failures;
+        benchmark::DoNotOptimize(text);
+      }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    if (failures) state.SkipWithError("a corpus file could not be read");
+  }
+  state.counters["threads"] = static_cast<double>(threads);
+  set_rates(state, c);
+}
+
 struct FilledCache {
   std::unique_ptr<varn::RunCache> cache = std::make_unique<varn::RunCache>();
 };
@@ -280,6 +307,8 @@ BENCHMARK(read_and_simdjson)->Name("read_simdjson/1_thread")->Args({1000, 0})->A
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(read_and_simdjson)->Name("read_simdjson/all_threads")->Args({1000, 1})->Args({5000, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(read_only)->Name("read_only/all_threads")->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->MinTime(3.0);
 BENCHMARK(stats_empty_filter)->Name("get_stats_summary/empty_filter") VARN_SIZES;
 BENCHMARK(stats_step)->Name("get_stats_summary/step_runs_matching")->Args({5000, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(stats_step)->Name("get_stats_summary/step_compute_stats")->Args({5000, 1})->Unit(benchmark::kMillisecond);
@@ -354,6 +383,15 @@ int main(int argc, char** argv) {
     std::printf("  get_runs_page %s runs: %.2f ms; one watcher update: %.3f ms\n", n,
                 reporter.get("get_runs_page/" + runs, "real_time_ns") / 1e6,
                 reporter.get("watcher_update/" + runs, "real_time_ns") / 1e6);
+  }
+  // The aim's two sides share the reading; what is left is parsing (and, for the cache,
+  // building its records, summaries and statistics input).
+  const double read_all = reporter.get("read_only/all_threads/5000", "real_time_ns") / 1e6;
+  if (read_all > 0) {
+    const double fill = reporter.get("populate/5000", "real_time_ns") / 1e6;
+    const double reference = reporter.get("read_simdjson/all_threads/5000", "real_time_ns") / 1e6;
+    std::printf("  5000 runs, all threads: reading the files alone %.1f ms; beyond it, populate %.1f ms, "
+                "simdjson %.1f ms\n", read_all, fill - read_all, reference - read_all);
   }
   const double cold = reporter.get("cold_start_first_page/5000", "real_time_ns") / 1e6;
   const double cold_fill = reporter.get("cold_start_first_page/5000", "fill_ms");
