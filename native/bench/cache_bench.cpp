@@ -171,30 +171,57 @@ void cold_start(benchmark::State& state) {
   state.counters["drop_ms"] = drop_ns / n / 1e6;  // not part of the figure
 }
 
-// The plain reference: read each file and parse it with simdjson's DOM parser, on one
-// thread, or on as many threads as the machine has (one parser per thread).
+// The plain reference: read each file and parse it with simdjson's DOM parser, on
+// `threads` threads (one parser each); how many files failed.
+std::size_t read_all_with_simdjson(const HistoryCorpus& c, unsigned threads) {
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> failures{0};
+  auto work = [&] {
+    simdjson::dom::parser parser;
+    for (std::size_t i = next++; i < c.files.size(); i = next++) {
+      auto doc = parser.load(c.files[i].string());
+      if (doc.error()) ++failures;
+      benchmark::DoNotOptimize(doc);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+  return failures;
+}
+
+unsigned all_threads() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+// The reference on one thread, or on as many threads as the machine has.
 void read_and_simdjson(benchmark::State& state) {
   const auto& c = use_history(static_cast<int>(state.range(0)));
-  const auto threads = state.range(1) ? std::max(1u, std::thread::hardware_concurrency()) : 1u;
+  const auto threads = state.range(1) ? all_threads() : 1u;
   for (auto _ : state) {
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> failures{0};
-    auto work = [&] {
-      simdjson::dom::parser parser;
-      for (std::size_t i = next++; i < c.files.size(); i = next++) {
-        auto doc = parser.load(c.files[i].string());
-        if (doc.error()) ++failures;
-        benchmark::DoNotOptimize(doc);
-      }
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
-    if (failures) state.SkipWithError("simdjson failed on a corpus file");
+    if (read_all_with_simdjson(c, threads)) state.SkipWithError("simdjson failed on a corpus file");
   }
   state.counters["threads"] = static_cast<double>(threads);
   set_rates(state, c);
+}
+
+// The fill's aim, its two sides in turns (see PairedRounds): a first fill of a new cache,
+// then the reference on all threads.
+void populate_paired(benchmark::State& state) {
+  const auto& c = use_history(static_cast<int>(state.range(0)));
+  auto sink = std::make_shared<QuietSink>();
+  varn::bench::PairedRounds rounds;
+  bool failed = false;
+  QuietStderr quiet;
+  for (auto _ : state) {
+    auto cache = std::make_unique<varn::RunCache>();
+    rounds.round([&] { failed |= !cache->populate(config(), sink); },
+                 [&] { failed |= read_all_with_simdjson(c, all_threads()) != 0; });
+    state.PauseTiming();
+    cache.reset();  // the old cache goes away outside both sides
+    state.ResumeTiming();
+  }
+  if (failed) state.SkipWithError("a fill or the reference failed");
+  rounds.report(state);
 }
 
 // What both sides above pay alike: reading the files (the cache's own read, UTF-8 check
@@ -307,6 +334,8 @@ BENCHMARK(read_and_simdjson)->Name("read_simdjson/1_thread")->Args({1000, 0})->A
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(read_and_simdjson)->Name("read_simdjson/all_threads")->Args({1000, 1})->Args({5000, 1})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(populate_paired)->Name("populate_paired_read_simdjson")->Arg(5000)->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->MinTime(3.0);
 BENCHMARK(read_only)->Name("read_only/all_threads")->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->MinTime(3.0);
 BENCHMARK(stats_empty_filter)->Name("get_stats_summary/empty_filter") VARN_SIZES;
@@ -384,12 +413,18 @@ int main(int argc, char** argv) {
                 reporter.get("get_runs_page/" + runs, "real_time_ns") / 1e6,
                 reporter.get("watcher_update/" + runs, "real_time_ns") / 1e6);
   }
-  // The aim's two sides share the reading; what is left is parsing (and, for the cache,
-  // building its records, summaries and statistics input).
+  // The aim's two sides (in turns when measured so, else from the two separate runs) share
+  // the reading; what is left is parsing and, for the cache, building its records,
+  // summaries and statistics input.
+  double fill = reporter.get("populate_paired_read_simdjson/5000", "a_ms");
+  double reference = reporter.get("populate_paired_read_simdjson/5000", "b_ms");
+  const bool paired = fill > 0 && reference > 0;
+  if (!paired) {
+    fill = reporter.get("populate/5000", "real_time_ns") / 1e6;
+    reference = reporter.get("read_simdjson/all_threads/5000", "real_time_ns") / 1e6;
+  }
   const double read_all = reporter.get("read_only/all_threads/5000", "real_time_ns") / 1e6;
-  if (read_all > 0) {
-    const double fill = reporter.get("populate/5000", "real_time_ns") / 1e6;
-    const double reference = reporter.get("read_simdjson/all_threads/5000", "real_time_ns") / 1e6;
+  if (read_all > 0 && fill > 0 && reference > 0) {
     std::printf("  5000 runs, all threads: reading the files alone %.1f ms; beyond it, populate %.1f ms, "
                 "simdjson %.1f ms\n", read_all, fill - read_all, reference - read_all);
   }
@@ -401,9 +436,9 @@ int main(int argc, char** argv) {
               cold, cold_fill, cold_page, cold_fill >= cold_page ? "fill (reading and parsing)" : "first page");
 
   std::printf("\naims (5000 runs):\n");
-  varn::bench::print_aim("populate / (read + simdjson DOM), all cores",
-                         reporter.get("populate/5000", "real_time_ns") / 1e6,
-                         reporter.get("read_simdjson/all_threads/5000", "real_time_ns") / 1e6, "ms", 1.5, true);
+  varn::bench::print_aim(paired ? "populate / (read + simdjson DOM), in turns"
+                                : "populate / (read + simdjson DOM), all cores",
+                         fill, reference, "ms", 1.5, true);
   varn::bench::print_aim("refill over a filled cache / new cache fill",
                          reporter.get("populate_beside_filled/refill/5000", "real_time_ns") / 1e6,
                          reporter.get("populate_beside_filled/new_cache/5000", "real_time_ns") / 1e6, "ms", 1.1, true);

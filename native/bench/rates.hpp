@@ -3,6 +3,8 @@
 // program can print ratios between side-by-side measurements once all have run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -62,6 +64,39 @@ inline void print_aim(const char* what, double figure, double reference, const c
   std::printf("AIM %-46s %10.2f %-5s ref %10.2f %-5s ratio %6.2fx  aim %s %.2fx  %s\n", what, figure, unit, reference,
               unit, ratio, at_most ? "<=" : ">=", aim, met ? "met" : "MISSED");
 }
+
+// Two measured sides timed in turns (A B A B ...) inside one benchmark, so that both meet
+// the machine as it is at that moment: on a shared machine whose speed drifts, benchmarks
+// run one after the other can put a side's slow minute against the other's fast one. Keeps
+// the median seconds of each side's rounds.
+class PairedRounds {
+ public:
+  template <class A, class B>
+  void round(A&& a, B&& b) {
+    time(a_, a);
+    time(b_, b);
+  }
+  // Counters "a_ms" and "b_ms": each side's median round.
+  void report(benchmark::State& state) const {
+    state.counters["a_ms"] = median(a_) * 1e3;
+    state.counters["b_ms"] = median(b_) * 1e3;
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  template <class Side>
+  static void time(std::vector<double>& into, Side&& side) {
+    const auto start = Clock::now();
+    side();
+    into.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  static double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  }
+  std::vector<double> a_, b_;
+};
 
 inline void print_ratio(const char* label, double a, double b, const char* goal) {
   if (a <= 0 || b <= 0) {

@@ -107,9 +107,35 @@ void file_nlohmann(benchmark::State& state) {
   });
 }
 
+// The aim's two sides in turns, one whole corpus each per round (see PairedRounds).
+void memory_paired(benchmark::State& state) {
+  const auto& c = corpus();
+  simdjson::dom::parser parser;
+  varn::bench::PairedRounds rounds;
+  std::size_t failures = 0;
+  for (auto _ : state) {
+    rounds.round(
+        [&] {
+          for (const auto& f : c.files) {
+            auto run = varn::parse_run_file(f.bytes);
+            failures += kept(run, run.ok()) ? 0 : 1;
+          }
+        },
+        [&] {
+          for (const auto& padded : c.padded) {
+            auto doc = parser.parse(padded);
+            failures += kept(doc, !doc.error()) ? 0 : 1;
+          }
+        });
+  }
+  if (failures) state.SkipWithError("a corpus file failed to parse");
+  rounds.report(state);
+}
+
 BENCHMARK(memory_varn)->Name("memory/varn_parse_run_file")->Unit(benchmark::kMillisecond);
 BENCHMARK(memory_simdjson)->Name("memory/simdjson_dom_parse")->Unit(benchmark::kMillisecond);
 BENCHMARK(memory_nlohmann)->Name("memory/nlohmann_json_parse")->Unit(benchmark::kMillisecond);
+BENCHMARK(memory_paired)->Name("memory/paired_varn_simdjson")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(file_varn)->Name("file/varn_read_run_file")->Unit(benchmark::kMillisecond);
 BENCHMARK(file_simdjson)->Name("file/simdjson_dom_load")->Unit(benchmark::kMillisecond);
 BENCHMARK(file_nlohmann)->Name("file/nlohmann_read_and_parse")->Unit(benchmark::kMillisecond);
@@ -140,8 +166,15 @@ int main(int argc, char** argv) {
                            mbps("file/simdjson"), ">= 0.5x");
   varn::bench::print_ratio("  with file I/O: varn / nlohmann", mbps("file/varn"),
                            mbps("file/nlohmann"), ">= 5x");
+  // The aim from the paired rounds; without them (filtered out), from the two runs above.
+  const double mb = static_cast<double>(c.bytes) / 1e6;
+  const double varn_ms = reporter.get("memory/paired_varn_simdjson", "a_ms");
+  const double simdjson_ms = reporter.get("memory/paired_varn_simdjson", "b_ms");
+  const bool paired = varn_ms > 0 && simdjson_ms > 0;
   std::printf("\naims:\n");
-  varn::bench::print_aim("reader: full records / simdjson DOM, 1 thread", mbps("memory/varn"),
-                         mbps("memory/simdjson"), "MB/s", 0.5, false);
+  varn::bench::print_aim(paired ? "reader: full records / simdjson DOM, in turns"
+                                : "reader: full records / simdjson DOM, 1 thread",
+                         paired ? mb / (varn_ms / 1e3) : mbps("memory/varn"),
+                         paired ? mb / (simdjson_ms / 1e3) : mbps("memory/simdjson"), "MB/s", 0.5, false);
   return 0;
 }
