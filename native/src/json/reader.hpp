@@ -79,10 +79,31 @@ class Reader {
   // --- Cursor -------------------------------------------------------------------------
   // Skips space, tab, line feed and carriage return; returns the next byte or kEnd.
   [[gnu::always_inline]] int skip_ws() {
-    if (end_ - p_ >= 2) {
+    if (end_ - p_ > 33) {
       auto c = static_cast<unsigned char>(p_[0]);
       if (c > ' ') return c;
       // The blank after a colon.
+      if (c == ' ' && static_cast<unsigned char>(p_[1]) > ' ') return static_cast<unsigned char>(*++p_);
+#if defined(__SSE2__)
+      // A line break and the indentation of the line before, the most common run of all.
+      if (c == '\n') {
+        const char* q = p_ + 1;
+        const __m128i space = _mm_set1_epi8(' ');
+        const auto low = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), space)));
+        const auto high = static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16)), space)));
+        const std::uint64_t upto = (std::uint64_t{2} << indent_) - 1;
+        const auto next = static_cast<unsigned char>(q[indent_]);
+        if (((low | (high << 16)) & upto) == (upto >> 1) && next > ' ') {
+          p_ = q + indent_;
+          return next;
+        }
+      }
+#endif
+    } else if (end_ - p_ >= 2) {
+      auto c = static_cast<unsigned char>(p_[0]);
+      if (c > ' ') return c;
       if (c == ' ' && static_cast<unsigned char>(p_[1]) > ' ') return static_cast<unsigned char>(*++p_);
     }
     return skip_ws_run();
