@@ -269,34 +269,11 @@ bool Reader::parse_escaped_string(const char* stop, std::string_view& out) {
   }
 }
 
-// Only skip_ws calls this, after its own checks for no blank and for one blank.
+// Only skip_ws calls this, after its own checks for no blank, one blank, and a line break
+// with its indentation.
 int Reader::skip_ws_run() {
 #if defined(__SSE2__)
   const __m128i space = _mm_set1_epi8(' ');
-  // A line break and the next line's indentation (the files' two-space indentation makes
-  // this nearly every run of white space): up to 31 spaces found in one step, no loop.
-  // The break and the 32 bytes looked at must leave a byte to read after them.
-  if (end_ - p_ > 33 && *p_ == '\n') {
-    const char* q = p_ + 1;
-    const auto low = static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), space)));
-    const auto high = static_cast<std::uint32_t>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16)), space)));
-    const std::uint32_t spaces = low | (high << 16);
-    // Most lines are indented like the line before: taking that as given keeps the next
-    // load off the mask's path; the mask only confirms it.
-    const std::uint64_t upto = (std::uint64_t{2} << indent_) - 1;
-    if ((spaces & upto) == (upto >> 1)) {
-      p_ = q + indent_;
-    } else if (spaces != 0xFFFFFFFFu) {
-      indent_ = static_cast<unsigned>(__builtin_ctz(~spaces));
-      p_ = q + indent_;
-    } else {
-      p_ = q + 32;
-    }
-    const auto c = static_cast<unsigned char>(*p_);
-    if (c > ' ') return c;
-  }
   // Any other mix: whole blocks of white space at once.
   const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'),
                 tab = _mm_set1_epi8('\t');

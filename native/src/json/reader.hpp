@@ -80,12 +80,14 @@ class Reader {
   // Skips space, tab, line feed and carriage return; returns the next byte or kEnd.
   [[gnu::always_inline]] int skip_ws() {
     if (end_ - p_ > 33) {
-      auto c = static_cast<unsigned char>(p_[0]);
+      const auto c = static_cast<unsigned char>(p_[0]);
       if (c > ' ') return c;
       // The blank after a colon.
       if (c == ' ' && static_cast<unsigned char>(p_[1]) > ' ') return static_cast<unsigned char>(*++p_);
 #if defined(__SSE2__)
-      // A line break and the indentation of the line before, the most common run of all.
+      // A line break and the next line's indentation: with the files' two-space indentation
+      // nearly every run of white space, so found here without a call, up to 31 spaces in
+      // one step. The 32 bytes looked at leave a byte to read after them.
       if (c == '\n') {
         const char* q = p_ + 1;
         const __m128i space = _mm_set1_epi8(' ');
@@ -93,16 +95,23 @@ class Reader {
             _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), space)));
         const auto high = static_cast<std::uint32_t>(
             _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16)), space)));
+        const std::uint32_t spaces = low | (high << 16);
+        // Most lines are indented like the line before: taking that as given keeps the next
+        // load off the mask's path; the mask only confirms it.
         const std::uint64_t upto = (std::uint64_t{2} << indent_) - 1;
+        if ((spaces & upto) != (upto >> 1)) {
+          if (spaces == 0xFFFFFFFFu) return skip_ws_run();
+          indent_ = static_cast<unsigned>(__builtin_ctz(~spaces));
+        }
         const auto next = static_cast<unsigned char>(q[indent_]);
-        if (((low | (high << 16)) & upto) == (upto >> 1) && next > ' ') {
+        if (next > ' ') {
           p_ = q + indent_;
           return next;
         }
       }
 #endif
     } else if (end_ - p_ >= 2) {
-      auto c = static_cast<unsigned char>(p_[0]);
+      const auto c = static_cast<unsigned char>(p_[0]);
       if (c > ' ') return c;
       if (c == ' ' && static_cast<unsigned char>(p_[1]) > ' ') return static_cast<unsigned char>(*++p_);
     }
