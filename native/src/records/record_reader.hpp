@@ -228,11 +228,13 @@ bool read_member(json::Reader& r, T& out) {
   return read_value(r, out.*(std::get<I>(RecordTraits<T>::fields).member));
 }
 
-// One reader per field, indexed by the field's position.
+// The field at `index`, read by a branch of its own for each field, so that small fields
+// (numbers, empty lists) are read in place instead of through a call.
 template <class T, std::size_t... I>
 inline bool read_field(json::Reader& r, T& out, std::size_t index, std::index_sequence<I...>) {
-  static constexpr bool (*readers[])(json::Reader&, T&) = {&read_member<T, I>...};
-  return readers[index](r, out);
+  bool ok = false;
+  static_cast<void>(((index == I && (ok = read_member<T, I>(r, out), true)) || ...));
+  return ok;
 }
 
 }  // namespace detail
