@@ -79,7 +79,7 @@ class Reader {
   // --- Cursor -------------------------------------------------------------------------
   // Skips space, tab, line feed and carriage return; returns the next byte or kEnd.
   [[gnu::always_inline]] int skip_ws() {
-    if (end_ - p_ > 33) {
+    if (end_ - p_ >= 2) {
       const auto c = static_cast<unsigned char>(p_[0]);
       if (c > ' ') return c;
       // The blank after a colon.
@@ -87,8 +87,8 @@ class Reader {
 #if defined(__SSE2__)
       // A line break and the next line's indentation: with the files' two-space indentation
       // nearly every run of white space, so found here without a call, up to 31 spaces in
-      // one step. The 32 bytes looked at leave a byte to read after them.
-      if (c == '\n') {
+      // one step. The 32 bytes looked at must leave a byte to read after them.
+      if (c == '\n' && end_ - p_ > 33) {
         const char* q = p_ + 1;
         const __m128i space = _mm_set1_epi8(' ');
         const auto low = static_cast<std::uint32_t>(
@@ -110,10 +110,6 @@ class Reader {
         }
       }
 #endif
-    } else if (end_ - p_ >= 2) {
-      const auto c = static_cast<unsigned char>(p_[0]);
-      if (c > ' ') return c;
-      if (c == ' ' && static_cast<unsigned char>(p_[1]) > ' ') return static_cast<unsigned char>(*++p_);
     }
     return skip_ws_run();
   }
