@@ -6,10 +6,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 for tool in gdb xdotool xvfb-run dbus-run-session openbox WebKitWebDriver openssl; do
   command -v "$tool" >/dev/null || { echo "soak: $tool is missing (tools/setup.sh installs it)"; exit 1; }
 done
-# Xvfb has no GPU, so WebKit's GL paths run on Mesa's software rasterizer, which now and then
-# crashes the web process (segfaults in swrast_dri.so from its painting and compositing
-# threads); the driver then drops its session. The tests paint without GL, as WebKit does on a
-# machine without accelerated graphics.
+# Painted without GL, as in run.sh: Mesa's software GL under Xvfb now and then crashes the
+# web process.
 export WEBKIT_DISABLE_COMPOSITING_MODE=1
 xvfb-run -a -s "-screen 0 1920x1200x24" dbus-run-session -- bash -c '
   openbox --sm-disable >/dev/null 2>&1 &
