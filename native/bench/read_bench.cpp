@@ -147,6 +147,9 @@ int main(int argc, char** argv) {
   std::printf("corpus: %zu files, %.1f MB (mean %.1f KB)\n", c.files.size(),
               static_cast<double>(c.bytes) / 1e6,
               static_cast<double>(c.bytes) / 1e3 / static_cast<double>(c.files.size()));
+  // The reference's speed depends on the widest vector unit the processor has: say which.
+  const simdjson::implementation* kernel = simdjson::get_active_implementation();
+  std::printf("simdjson kernel: %s (%s)\n", kernel->name().c_str(), kernel->description().c_str());
   varn::bench::KeepingReporter reporter;
   if (int rc = varn::bench::run_with(reporter, argc, argv)) return rc;
 
