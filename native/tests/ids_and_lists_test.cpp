@@ -39,6 +39,25 @@ TEST(Ids, TextsSurviveManyNumbersAndOrderByText) {
   EXPECT_TRUE(Id().empty());
 }
 
+// Texts are hashed and compared in words that overlap differently for each length: a byte
+// left out at any length would merge two ids.
+TEST(Ids, EveryByteOfEveryLengthTellsTextsApart) {
+  for (std::size_t n = 1; n <= 72; ++n) {
+    std::string base;
+    for (std::size_t i = 0; i < n; ++i) base.push_back(static_cast<char>('A' + (i * 7 + n) % 26));
+    const Id id(base);
+    EXPECT_EQ(Id(std::string(base)), id);
+    for (std::size_t i = 0; i < n; ++i) {
+      std::string other = base;
+      other[i] = '_';
+      SCOPED_TRACE("length " + std::to_string(n) + ", byte " + std::to_string(i));
+      EXPECT_NE(hash_text(other), hash_text(base));
+      EXPECT_NE(Id(other), id);
+      EXPECT_EQ(Id(other).view(), other);
+    }
+  }
+}
+
 // Lists of a read run live in the run's own storage: copies and answers made from it must
 // outlive it (the sanitizer builds check every access below).
 TEST(RunLists, CopiesAndDetailsOutliveTheReadRun) {

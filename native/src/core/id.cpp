@@ -10,26 +10,62 @@
 
 namespace varn {
 
+namespace {
+
+inline std::uint64_t load8(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+inline std::uint64_t load4(const char* p) {
+  std::uint32_t x;
+  std::memcpy(&x, p, 4);
+  return x;
+}
+// Both halves of the 128-bit product folded together.
+__extension__ using Wide = unsigned __int128;
+inline std::uint64_t fold_mul(std::uint64_t a, std::uint64_t b) {
+  const Wide r = static_cast<Wide>(a) * b;
+  return static_cast<std::uint64_t>(r) ^ static_cast<std::uint64_t>(r >> 64);
+}
+constexpr std::uint64_t kMix0 = 0xa0761d6478bd642fULL, kMix1 = 0xe7037ed1a0b428dbULL,
+                        kMix2 = 0x8ebc6af09c88c6e3ULL, kMix3 = 0x589965cc75374cc3ULL;
+
+// Where the two middle words of a text of 8 to 32 bytes start: with the words at 0 and
+// n - 8 they cover every byte, so texts of these lengths, nearly every id, are hashed and
+// compared with no loop whose length varies from one text to the next (its exits were
+// mispredicted about once per id).
+inline std::size_t middle_of(std::size_t n) { return (n >> 4) << 3; }
+
+}  // namespace
+
 std::size_t hash_text(std::string_view text) {
-  std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ text.size();
   const char* p = text.data();
-  const std::size_t size = text.size();
-  std::size_t n = size;
-  for (; n >= 8; p += 8, n -= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    h = (h ^ word) * 0xbf58476d1ce4e5b9ULL;
-    h ^= h >> 31;
-  }
-  std::uint64_t tail = 0;
-  if (n != 0 && size >= 8) {
-    // The last eight bytes, overlapping the block before: one load instead of a byte loop.
-    std::memcpy(&tail, text.data() + size - 8, 8);
+  const std::size_t n = text.size();
+  std::uint64_t a, b;
+  if (n >= 8 && n <= 32) {
+    const std::size_t m = middle_of(n);
+    a = fold_mul(load8(p) ^ kMix0, load8(p + m) ^ kMix1);
+    b = fold_mul(load8(p + n - 8 - m) ^ kMix2, load8(p + n - 8) ^ kMix3);
+  } else if (n > 32) {
+    a = kMix0;
+    b = kMix1;
+    std::size_t i = 0;
+    for (; i + 16 < n; i += 16) {
+      a = fold_mul(load8(p + i) ^ kMix2, load8(p + i + 8) ^ a);
+      b ^= a;
+    }
+    a = fold_mul(load8(p + n - 16) ^ kMix2 ^ b, load8(p + n - 8) ^ kMix3 ^ a);
+  } else if (n >= 4) {
+    a = load4(p) ^ kMix0;
+    b = load4(p + n - 4) ^ kMix1;
   } else {
-    for (std::size_t i = 0; i < n; ++i) tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+    a = (n == 0 ? 0 : (std::uint64_t{static_cast<unsigned char>(p[0])} << 16) |
+                          (std::uint64_t{static_cast<unsigned char>(p[n >> 1])} << 8) |
+                          static_cast<unsigned char>(p[n - 1])) ^ kMix0;
+    b = kMix1;
   }
-  h = (h ^ tail) * 0x94d049bb133111ebULL;
-  return static_cast<std::size_t>(h ^ (h >> 29));
+  return static_cast<std::size_t>(fold_mul(a ^ n ^ kMix2, b ^ kMix3));
 }
 
 namespace {
@@ -52,19 +88,15 @@ inline Place place_of(std::uint32_t id) {
   return {chunk, static_cast<std::size_t>(index - (std::uint64_t{1} << (chunk + kFirstChunkBits)))};
 }
 
-// Ids are short: compared eight bytes at a time without a library call.
+// Ids are short: compared a word at a time, with no loop up to 32 bytes.
 inline bool same_bytes(const char* a, const char* b, std::size_t n) {
-  if (n >= 8) {
-    std::uint64_t x, y;
-    for (std::size_t i = 0; i + 8 < n; i += 8) {
-      std::memcpy(&x, a + i, 8);
-      std::memcpy(&y, b + i, 8);
-      if (x != y) return false;
-    }
-    std::memcpy(&x, a + n - 8, 8);
-    std::memcpy(&y, b + n - 8, 8);
-    return x == y;
+  if (n >= 8 && n <= 32) {
+    const std::size_t m = middle_of(n);
+    return ((load8(a) ^ load8(b)) | (load8(a + m) ^ load8(b + m)) | (load8(a + n - 8 - m) ^ load8(b + n - 8 - m)) |
+            (load8(a + n - 8) ^ load8(b + n - 8))) == 0;
   }
+  if (n > 32) return std::memcmp(a, b, n) == 0;
+  if (n >= 4) return ((load4(a) ^ load4(b)) | (load4(a + n - 4) ^ load4(b + n - 4))) == 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (a[i] != b[i]) return false;
   }
