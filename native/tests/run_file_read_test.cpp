@@ -338,6 +338,73 @@ TEST(RunFileRead, KeyOrderDoesNotMatter) {
   EXPECT_EQ(repeated.error(), "duplicate field `current_hp` at line 1 column 43");
 }
 
+// Files put each member on a line of its own, two spaces deeper than the brace; the reader
+// takes such a line in one step when its key is the next one in key order. Other indents,
+// other orders and faults on those lines read and fail exactly as in any other layout.
+TEST(RunFileRead, MembersOnLinesOfTheirOwn) {
+  PlayerStats want;
+  want.player_id = 1;
+  want.current_hp = 5;
+  want.max_hp = 9;
+  want.max_hp_gained = 2;
+  want.cards_gained = {CardRef{"CARD.A", 2u, {}, {}}};
+  want.potion_used = {"POTION.P", "POTION.Q"};
+  const std::string lines[] = {
+      "{",
+      R"(  "cards_gained": [)",
+      "    {",
+      R"(      "floor_added_to_deck": 2,)",
+      R"(      "id": "CARD.A")",
+      "    }",
+      "  ],",
+      R"(  "current_hp": 5,)",
+      R"(  "max_hp": 9,)",
+      R"(  "max_hp_gained": 2,)",
+      R"(  "player_id": 1,)",
+      R"(  "potion_used": [)",
+      R"(    "POTION.P",)",
+      R"(    "POTION.Q")",
+      "  ]",
+      "}",
+  };
+  // The lines joined, line i (0-based) replaced where `edit` says so.
+  auto text = [&](std::map<std::size_t, std::string> edit = {}, const std::string& indent_unit = "") {
+    std::string out;
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+      std::string line = edit.contains(i) ? edit[i] : lines[i];
+      const std::size_t depth = line.find_first_not_of(' ');
+      if (!indent_unit.empty() && depth != std::string::npos) {
+        std::string deeper;
+        for (std::size_t d = 0; d < depth / 2; ++d) deeper += indent_unit;
+        line = deeper + line.substr(depth);
+      }
+      out += line + "\n";
+    }
+    return out;
+  };
+  for (const std::string& same : {text(), text({}, "    "), text({}, " "),
+                                  text({{8, R"(  "max_hp": 9, "zz": {"a": [1,)" "\n" R"(  2]},)"}})}) {
+    SCOPED_TRACE(same);
+    auto got = parse_document<PlayerStats>(same);
+    ASSERT_TRUE(got.ok()) << got.error();
+    EXPECT_EQ(*got, want);
+  }
+  const std::pair<std::string, std::string> faults[] = {
+      // the key after "current_gold" in key order was read before it
+      {text({{7, R"(  "current_hp": 5, "current_gold": 1,)"}, {8, R"(  "current_hp": 6,)"}}),
+       "duplicate field `current_hp` at line 9 column 14"},
+      {text({{9, R"(  "max_hp_gained": "2",)"}}), "invalid type: string \"2\", expected i32 at line 10 column 22"},
+      {text({{4, R"(      "idd": "CARD.A")"}}), "missing field `id` at line 6 column 5"},
+      {text().substr(0, text().find(R"("max_hp": 9)") + 10), "EOF while parsing a value at line 9 column 12"},
+  };
+  for (const auto& [faulty, error] : faults) {
+    SCOPED_TRACE(faulty);
+    auto got = parse_document<PlayerStats>(faulty);
+    ASSERT_FALSE(got.ok());
+    EXPECT_EQ(got.error(), error);
+  }
+}
+
 TEST(RunFileRead, ShortArraysAndEmptyRecordsTakeDefaults) {
   Result<RunFile> three = parse_run_file(R"([["ACT.ONE"], 5, "v1"])");
   ASSERT_TRUE(three.ok()) << three.error();

@@ -244,6 +244,42 @@ class Reader {
     return fail_peek(c == '}' ? Syntax::TrailingComma
                               : c == kEnd ? Syntax::EofWhileParsingValue : Syntax::KeyMustBeAString);
   }
+  // The text `"key": ` of an object's member, as take_line_key compares it: at most 32
+  // bytes, zero-padded to 32 (size 0 when the key is too long for it).
+  struct KeyLine {
+    char bytes[32] = {};
+    std::uint8_t size = 0;
+  };
+  // Files write one member per line: its first two spaces deeper than the line that opened
+  // the object (first=true), each later one after a "," and indented like the line before.
+  // Takes the line break, the indentation and `"key": ` in one step when they are exactly
+  // what stands next (false, consuming nothing, otherwise): the bytes that open_key,
+  // take_key and parse_colon would take, with the blank that the value's reader skips.
+  [[gnu::always_inline]] bool take_line_key(const KeyLine& line, bool first) {
+#if defined(__SSE2__)
+    const char* q = p_ + (first ? 1 : 2);
+    const unsigned depth = first ? indent_ + 2 : indent_;
+    if (end_ - p_ < 66 || depth > 31 || line.size == 0 || q[-1] != '\n' || (!first && p_[0] != ',')) return false;
+    const auto mask = [](const char* a, __m128i b) {
+      return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), b)));
+    };
+    const auto bytes = [](const char* a) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)); };
+    const __m128i space = _mm_set1_epi8(' ');
+    const std::uint32_t spaces = mask(q, space) | (mask(q + 16, space) << 16);
+    const char* k = q + depth;
+    const std::uint32_t same = mask(k, bytes(line.bytes)) | (mask(k + 16, bytes(line.bytes + 16)) << 16);
+    const std::uint32_t indent = (std::uint32_t{1} << depth) - 1;
+    const std::uint32_t want = static_cast<std::uint32_t>((std::uint64_t{1} << line.size) - 1);
+    if ((spaces & (indent | (indent + 1))) != indent || (same & want) != want) return false;
+    indent_ = depth;
+    p_ = k + line.size;
+    return true;
+#else
+    static_cast<void>(line);
+    static_cast<void>(first);
+    return false;
+#endif
+  }
   // k must hold no quote, backslash or control character.
   [[gnu::always_inline]] bool take_key(std::string_view k) {
     const std::size_t n = k.size();

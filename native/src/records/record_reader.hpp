@@ -223,6 +223,24 @@ constexpr auto rank_fields() {
 template <class T>
 inline constexpr auto key_rank = rank_fields<T>();
 
+// Each field's `"key": ` as json::Reader::take_line_key compares it.
+template <class T>
+constexpr auto key_lines() {
+  std::array<json::Reader::KeyLine, keys_of<T>.size()> lines{};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view key = keys_of<T>[i];
+    if (key.size() + 4 > sizeof lines[i].bytes) continue;
+    std::size_t at = 0;
+    lines[i].bytes[at++] = '"';
+    for (const char c : key) lines[i].bytes[at++] = c;
+    for (const char c : {'"', ':', ' '}) lines[i].bytes[at++] = c;
+    lines[i].size = static_cast<std::uint8_t>(at);
+  }
+  return lines;
+}
+template <class T>
+inline constexpr auto key_lines_of = key_lines<T>();
+
 template <class T, std::size_t I>
 bool read_member(json::Reader& r, T& out) {
   return read_value(r, out.*(std::get<I>(RecordTraits<T>::fields).member));
@@ -254,6 +272,18 @@ bool read_value(json::Reader& r, T& out) {
     bool first = true, has = false;
     std::string_view key;
     for (;;) {
+      // The next key in key order, on a line of its own: in one step.
+      if (next < n) {
+        const std::size_t f = detail::by_key<T>[next];
+        const std::uint64_t bit = std::uint64_t{1} << f;
+        if ((seen & bit) == 0 && r.take_line_key(detail::key_lines_of<T>[f], first)) {
+          first = false;
+          seen |= bit;
+          ++next;
+          if (!detail::read_field(r, out, f, all)) return false;
+          continue;
+        }
+      }
       if (!r.open_key(first, has)) return false;
       if (!has) break;
       int index = -1;
