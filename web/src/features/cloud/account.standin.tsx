@@ -11,6 +11,19 @@ import { UploadProvider } from "./UploadProvider";
 import { getUploadedRuns, uploadAllRuns, UPLOADED_RUNS_KEY } from "./upload";
 
 vi.mock("../../native/bridge");
+// Every upload pass the interface starts, so that a test can wait for the ones it set off.
+const passes = vi.hoisted(() => [] as Promise<unknown>[]);
+vi.mock("./upload", async (importOriginal) => {
+  const actual = await importOriginal<typeof import("./upload")>();
+  return {
+    ...actual,
+    uploadAllRuns: (...args: Parameters<typeof actual.uploadAllRuns>) => {
+      const pass = actual.uploadAllRuns(...args);
+      passes.push(pass);
+      return pass;
+    },
+  };
+});
 
 const env = (globalThis as { process?: { env: Record<string, string | undefined> } }).process?.env ?? {};
 const URL_ = env.VARN_STANDIN_URL ?? "";
@@ -119,6 +132,9 @@ test("onboarding: a handle, then public; the fixture runs go up once", async () 
   // The onboarding upload and the sign-in sync may both run; the table keeps one row per run.
   await waitFor(() => expect(getUploadedRuns().size).toBe(3), { timeout: 10000 });
   await waitFor(async () => expect(await ownRows()).toEqual(runs.map((r) => ({ start_time: r.start_time, visibility: "public" }))));
+  // The onboarding upload or the sign-in sync may still be sending runs it listed before the
+  // other marked them: the next test counts requests, so it starts only once both are over.
+  await Promise.allSettled(passes);
   view.unmount();
 });
 
