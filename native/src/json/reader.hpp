@@ -91,11 +91,7 @@ class Reader {
       if (c == '\n' && end_ - p_ > 33) {
         const char* q = p_ + 1;
         const __m128i space = _mm_set1_epi8(' ');
-        const auto low = static_cast<std::uint32_t>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), space)));
-        const auto high = static_cast<std::uint32_t>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16)), space)));
-        const std::uint32_t spaces = low | (high << 16);
+        const std::uint32_t spaces = equal_mask32(q, space, space);
         // Most lines are indented like the line before: taking that as given keeps the next
         // load off the mask's path; the mask only confirms it.
         const std::uint64_t upto = (std::uint64_t{2} << indent_) - 1;
@@ -260,14 +256,11 @@ class Reader {
     const char* q = p_ + (first ? 1 : 2);
     const unsigned depth = first ? indent_ + 2 : indent_;
     if (end_ - p_ < 66 || depth > 31 || line.size == 0 || q[-1] != '\n' || (!first && p_[0] != ',')) return false;
-    const auto mask = [](const char* a, __m128i b) {
-      return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), b)));
-    };
-    const auto bytes = [](const char* a) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(a)); };
     const __m128i space = _mm_set1_epi8(' ');
-    const std::uint32_t spaces = mask(q, space) | (mask(q + 16, space) << 16);
+    const std::uint32_t spaces = equal_mask32(q, space, space);
     const char* k = q + depth;
-    const std::uint32_t same = mask(k, bytes(line.bytes)) | (mask(k + 16, bytes(line.bytes + 16)) << 16);
+    const std::uint32_t same = equal_mask32(k, _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.bytes)),
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.bytes + 16)));
     const std::uint32_t indent = (std::uint32_t{1} << depth) - 1;
     const std::uint32_t want = static_cast<std::uint32_t>((std::uint64_t{1} << line.size) - 1);
     if ((spaces & (indent | (indent + 1))) != indent || (same & want) != want) return false;
@@ -354,6 +347,15 @@ class Reader {
     return parse_escaped_string(q, out);
   }
  private:
+#if defined(__SSE2__)
+  // Bit i set where byte i of the 32 at `at` equals byte i of low (i < 16) or high.
+  static std::uint32_t equal_mask32(const char* at, __m128i low, __m128i high) {
+    const auto mask = [](const char* a, __m128i b) {
+      return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), b)));
+    };
+    return mask(at, low) | (mask(at + 16, high) << 16);
+  }
+#endif
   bool parse_escaped_string(const char* stop, std::string_view& out);
   bool read_bool_slow(bool& out);
   bool read_string_slow(std::string& out);
